@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The game's console: every line goes to standard output, to the log file in the data folder
+// once one is open, and to the listeners (tests read lines back through them).
+class Console {
+public:
+    using Listener = std::function<void(std::string_view)>;
+
+    static void log(std::string_view line);
+
+    // Opens (appending) the log file; a file that cannot be opened is reported and skipped.
+    static void openLogFile(const std::filesystem::path& file);
+    static void closeLogFile();
+
+    static int addListener(Listener listener);
+    static void removeListener(int id);
+
+    // Standard output can be silenced for tests that drive thousands of frames; the log file and
+    // listeners still receive every line.
+    static void setEcho(bool echo);
+};
+
+// Collects console lines while it lives; the usual way for a test to read what the game said.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(std::string_view line) const;
+    int count(std::string_view line) const;
+    void clear() { lines_.clear(); }
+
+private:
+    std::vector<std::string> lines_;
+    int id_ = 0;
+};
+
+} // namespace engine

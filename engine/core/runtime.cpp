@@ -1,0 +1,466 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/console.h"
+#include "engine/core/reflect.h"
+#include "engine/routine/routine.h"
+
+namespace engine {
+namespace {
+Runtime* g_current = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8;
+} // namespace
+
+Runtime::Runtime() {
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+    persistent_->running_ = true;
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    Runtime* previous = g_current;
+    g_current = this;
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) unloadScene(**it);
+    scenes_.clear();
+    unloadScene(*persistent_);
+    routines_.clear();
+    services_.clear();
+    g_current = previous == this ? nullptr : previous;
+}
+
+Runtime& Runtime::current() { return *g_current; }
+Runtime* Runtime::tryCurrent() { return g_current; }
+
+// ---------------------------------------------------------------- frames
+
+void Runtime::step(int frames) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) {
+        ++ticks_;
+        frame(static_cast<double>(ticks_) / 60.0);
+    }
+}
+
+void Runtime::runFor(double seconds) {
+    int64_t target = ticks_ + static_cast<int64_t>(std::llround(seconds * 60.0));
+    while (ticks_ < target && !quitRequested_) step();
+}
+
+void Runtime::frame(double realNow) {
+    g_current = this;
+    inFrame_ = true;
+    time_.advanceTo(realNow);
+    performLoads();
+    runPosted();
+
+    // start every component enabled since the last frame, before any of them updates
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        Component* c = updateList_[i];
+        if (c && c->live_ && !c->started_) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+
+    fixedAccumulator_ += time_.deltaTime();
+    int steps = 0;
+    double fixed = time_.fixedDeltaTime();
+    while (Time::reached(fixedAccumulator_, fixed) && steps < kMaxFixedStepsPerFrame) {
+        for (size_t i = 0; i < updateList_.size(); ++i)
+            if (Component* c = updateList_[i]; c && c->live_ && c->started_) c->fixedUpdate();
+        for (size_t i = 0; i < hooks_.size(); ++i)
+            if (hooks_[i].fixed) {
+                auto hook = hooks_[i].fixed;
+                hook(fixed);
+            }
+        fixedAccumulator_ -= fixed;
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, fixed);
+
+    for (size_t i = 0; i < updateList_.size(); ++i)
+        if (Component* c = updateList_[i]; c && c->live_ && c->started_) c->update();
+    runRoutines(false);
+    for (size_t i = 0; i < updateList_.size(); ++i)
+        if (Component* c = updateList_[i]; c && c->live_ && c->started_) c->lateUpdate();
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].late) {
+            auto hook = hooks_[i].late;
+            hook();
+        }
+    runRoutines(true);
+    destroyPending();
+    compactUpdateList();
+    inFrame_ = false;
+}
+
+void Runtime::post(std::function<void()> action) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(action));
+}
+
+void Runtime::runPosted() {
+    std::vector<std::function<void()>> actions;
+    {
+        std::lock_guard lock(postedMutex_);
+        actions.swap(posted_);
+    }
+    for (auto& a : actions) a();
+}
+
+int Runtime::addFixedStepHook(std::function<void(double)> hook) {
+    hooks_.push_back({nextHookId_, std::move(hook), {}});
+    return nextHookId_++;
+}
+
+int Runtime::addLateFrameHook(std::function<void()> hook) {
+    hooks_.push_back({nextHookId_, {}, std::move(hook)});
+    return nextHookId_++;
+}
+
+void Runtime::removeHook(int id) {
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Runtime::runRoutines(bool endOfFrame) {
+    const double scaled = time_.time();
+    const double real = time_.realtimeSinceStartup();
+    const int64_t frame = time_.frameCount();
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        auto state = routines_[i]; // a resumed routine may start others and grow the list
+        if (state->done) continue;
+        const Wake& w = state->wake;
+        bool ready = false;
+        if (endOfFrame) {
+            ready = w.kind == Wake::Kind::EndOfFrame;
+        } else if (state->suspendedFrame < frame) {
+            switch (w.kind) {
+                case Wake::Kind::Now:
+                case Wake::Kind::NextFrame: ready = true; break;
+                case Wake::Kind::ScaledTime: ready = Time::reached(scaled, w.deadline); break;
+                case Wake::Kind::RealTime: ready = Time::reached(real, w.deadline); break;
+                case Wake::Kind::Until: ready = !w.until || w.until(); break;
+                case Wake::Kind::EndOfFrame: break;
+            }
+        }
+        if (!ready) continue;
+        state->wake = {};
+        state->resume();
+        if (state->done && state->owner) std::erase(state->owner->routines_, state);
+    }
+    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
+}
+
+void Runtime::compactUpdateList() {
+    if (!updateListDirty_) return;
+    std::erase(updateList_, nullptr);
+    for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateSlot_ = static_cast<int>(i);
+    updateListDirty_ = false;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+bool Runtime::canWake(const GameObject& o) const { return o.scene_->running_ && suspendWake_ == 0; }
+
+void Runtime::enableComponent(Component& c) {
+    c.live_ = true;
+    if (c.receivesFrames_) {
+        c.updateSlot_ = static_cast<int>(updateList_.size());
+        updateList_.push_back(&c);
+    }
+    c.onEnable();
+}
+
+void Runtime::disableComponent(Component& c) {
+    c.live_ = false;
+    if (c.updateSlot_ >= 0 && static_cast<size_t>(c.updateSlot_) < updateList_.size() &&
+        updateList_[static_cast<size_t>(c.updateSlot_)] == &c) {
+        updateList_[static_cast<size_t>(c.updateSlot_)] = nullptr;
+        updateListDirty_ = true;
+    }
+    c.updateSlot_ = -1;
+    c.stopAllRoutines();
+    c.onDisable();
+}
+
+void Runtime::wake(GameObject& o) {
+    if (!o.activeInHierarchy() || o.destroyPending_) return;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->destroyed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+        if (c->enabled_ && !c->live_ && !c->destroyed_ && o.activeInHierarchy()) enableComponent(*c);
+    }
+    auto children = o.transform_->children();
+    for (Transform* child : children)
+        if (o.activeInHierarchy()) wake(child->gameObject());
+}
+
+void Runtime::sleep(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i)
+        if (Component* c = o.components_[i].get(); c->live_) disableComponent(*c);
+    auto children = o.transform_->children();
+    for (Transform* child : children) sleep(child->gameObject());
+}
+
+void Runtime::activeChanged(GameObject& o, bool wasActiveInHierarchy) {
+    if (!canWake(o)) return;
+    bool now = o.activeInHierarchy();
+    if (now == wasActiveInHierarchy) return;
+    if (now) wake(o);
+    else sleep(o);
+}
+
+void Runtime::componentAttached(Component& c) {
+    GameObject& o = *c.owner_;
+    if (!canWake(o) || !o.activeInHierarchy()) return;
+    c.awoken_ = true;
+    c.awake();
+    if (c.enabled_ && !c.live_ && !c.destroyed_ && o.activeInHierarchy()) enableComponent(c);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Runtime::destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    pendingObjects_.emplace_back(&object);
+}
+
+void Runtime::destroy(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) return; // an object always keeps its transform
+    pendingComponents_.emplace_back(&component);
+}
+
+void Runtime::teardown(GameObject& root) {
+    if (root.activeInHierarchy() && root.scene_->running_) sleep(root);
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (Transform* child : o->transform_->children()) stack.push_back(&child->gameObject());
+    }
+    for (GameObject* o : order) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) {
+            if (c->destroyed_) continue;
+            c->destroyed_ = true;
+            c->stopAllRoutines();
+            if (c->awoken_) c->onDestroy();
+        }
+    }
+    if (Transform* p = root.transform_->parent()) std::erase(p->children_, root.transform_);
+    root.transform_->parent_ = nullptr;
+    for (GameObject* o : order) o->transform_->children_.clear();
+}
+
+void Runtime::destroyPending() {
+    while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+        auto components = std::move(pendingComponents_);
+        pendingComponents_.clear();
+        for (auto& ref : components) {
+            Component* c = ref.get();
+            if (!c || c->destroyed_) continue;
+            if (c->live_) disableComponent(*c);
+            c->destroyed_ = true;
+            if (c->awoken_) c->onDestroy();
+            auto& list = c->owner_->components_;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+
+        auto objects = std::move(pendingObjects_);
+        pendingObjects_.clear();
+        std::vector<Scene*> touched;
+        for (auto& ref : objects) {
+            GameObject* o = ref.get();
+            if (!o) continue;
+            // a child whose ancestor is destroyed too goes with that ancestor
+            bool ancestorPending = false;
+            for (GameObject* p = o->parentObject(); p; p = p->parentObject())
+                if (p->destroyPending_) ancestorPending = true;
+            if (ancestorPending && o->parentObject()) continue;
+            teardown(*o);
+            touched.push_back(o->scene_);
+        }
+        for (Scene* s : touched)
+            std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& p) { return p->destroyPending_; });
+    }
+}
+
+void Runtime::dontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.transform().root().gameObject();
+    Scene* from = root.scene_;
+    if (from == persistent_.get()) return;
+    std::vector<GameObject*> subtree{&root};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* c : subtree[i]->transform_->children()) subtree.push_back(&c->gameObject());
+    for (GameObject* o : subtree) {
+        auto it = std::find_if(from->objects_.begin(), from->objects_.end(),
+                               [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+        if (it == from->objects_.end()) continue;
+        persistent_->objects_.push_back(std::move(*it));
+        from->objects_.erase(it);
+        o->scene_ = persistent_.get();
+    }
+}
+
+// ---------------------------------------------------------------- spawning
+
+GameObject& Runtime::cloneInto(const GameObject& original, Scene& scene, Transform* parent,
+                               std::map<Object*, Object*>& map) {
+    auto transform = std::unique_ptr<Transform>(
+        static_cast<Transform*>(ComponentRegistry::instance().typeOf(original.transform())
+                                    ? ComponentRegistry::instance().typeOf(original.transform())->create().release()
+                                    : new Transform()));
+    GameObject& copy = scene.createObject(original.name(), std::move(transform));
+    copy.tag_ = original.tag_;
+    copy.activeSelf_ = original.activeSelf_;
+    map[const_cast<GameObject*>(&original)] = &copy;
+    map[original.transform_] = copy.transform_;
+    copy.transform_->localPosition_ = original.transform_->localPosition_;
+    copy.transform_->localRotation_ = original.transform_->localRotation_;
+    copy.transform_->localScale_ = original.transform_->localScale_;
+    if (parent) {
+        copy.transform_->parent_ = parent;
+        parent->children_.push_back(copy.transform_);
+    }
+    for (size_t i = 1; i < original.components_.size(); ++i) {
+        const Component& c = *original.components_[i];
+        if (c.destroyed_) continue;
+        const ComponentType* type = ComponentRegistry::instance().typeOf(c);
+        if (!type || !type->create) {
+            Console::log("cannot copy an unregistered component on " + original.name());
+            continue;
+        }
+        Component& made = copy.attach(type->create());
+        made.enabled_ = c.enabled_;
+        map[const_cast<Component*>(&c)] = &made;
+    }
+    for (Transform* child : original.transform_->children())
+        if (!child->gameObject().destroyPending_) cloneInto(child->gameObject(), scene, copy.transform_, map);
+    return copy;
+}
+
+GameObject& Runtime::instantiate(const GameObject& original, Transform* parent) {
+    Scene& scene = parent ? parent->gameObject().scene() : activeScene();
+    std::map<Object*, Object*> map;
+    ++suspendWake_;
+    GameObject& copy = cloneInto(original, scene, parent, map);
+    auto remap = [&map](Object* o) -> Object* {
+        auto it = map.find(o);
+        return it == map.end() ? o : it->second;
+    };
+    for (auto& [from, to] : map) {
+        auto* src = dynamic_cast<Component*>(from);
+        if (!src) continue;
+        if (const ComponentType* type = ComponentRegistry::instance().typeOf(*src))
+            copyFields(*type, *src, *static_cast<Component*>(to), remap);
+    }
+    --suspendWake_;
+    if (canWake(copy)) wake(copy);
+    return copy;
+}
+
+GameObject& Runtime::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation) {
+    GameObject& copy = instantiate(original);
+    copy.transform().setPositionAndRotation(position, rotation);
+    return copy;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Runtime::registerScene(int buildIndex, std::string name, std::string file) {
+    registry_[buildIndex] = {std::move(name), std::move(file)};
+}
+
+void Runtime::loadScene(int buildIndex, LoadMode mode) { loadRequests_.push_back({buildIndex, mode}); }
+
+void Runtime::loadScene(std::string_view name, LoadMode mode) {
+    for (auto& [index, entry] : registry_)
+        if (entry.first == name) return loadScene(index, mode);
+    Console::log("no scene is registered under the name " + std::string(name));
+}
+
+bool Runtime::loadSceneNow(int buildIndex, LoadMode mode) {
+    g_current = this;
+    return performLoad({buildIndex, mode});
+}
+
+void Runtime::performLoads() {
+    auto requests = std::move(loadRequests_);
+    loadRequests_.clear();
+    for (auto& r : requests) performLoad(r);
+}
+
+bool Runtime::performLoad(const LoadRequest& request) {
+    auto entry = registry_.find(request.buildIndex);
+    if (entry == registry_.end()) {
+        Console::log("no scene is registered at build index " + std::to_string(request.buildIndex));
+        return false;
+    }
+    if (!loader_) {
+        Console::log("no scene loader is installed");
+        return false;
+    }
+    auto scene = std::make_unique<Scene>(*this, entry->second.first, request.buildIndex);
+    if (!loader_(*scene, entry->second.second)) {
+        scene->objects_.clear();
+        return false;
+    }
+    if (request.mode == LoadMode::Single) {
+        for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) unloadScene(**it);
+        scenes_.clear();
+        // objects destroyed during the frame that requested the load are gone too
+        destroyPending();
+    }
+    Scene& s = *scene;
+    scenes_.push_back(std::move(scene));
+    if (request.mode == LoadMode::Single || !active_) active_ = &s;
+    startScene(s);
+    return true;
+}
+
+void Runtime::startScene(Scene& scene) {
+    scene.running_ = true;
+    for (GameObject* root : scene.rootObjects()) wake(*root);
+}
+
+void Runtime::unloadScene(Scene& scene) {
+    for (GameObject* root : scene.rootObjects()) teardown(*root);
+    scene.objects_.clear();
+    scene.running_ = false;
+    if (active_ == &scene) active_ = nullptr;
+}
+
+Scene& Runtime::createScene(std::string name, int buildIndex) {
+    scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), buildIndex));
+    Scene& s = *scenes_.back();
+    s.running_ = true;
+    active_ = &s;
+    return s;
+}
+
+Scene& Runtime::activeScene() {
+    if (!active_) return createScene("Untitled");
+    return *active_;
+}
+
+std::vector<Scene*> Runtime::loadedScenes() const {
+    std::vector<Scene*> out{persistent_.get()};
+    for (auto& s : scenes_) out.push_back(s.get());
+    return out;
+}
+
+GameObject* Runtime::findObject(std::string_view path) const {
+    for (Scene* s : loadedScenes())
+        if (GameObject* o = s->find(path)) return o;
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+// Owns the loaded scenes, the clock and the frame loop. One runtime is current at a time; game
+// code reaches it through `Runtime::current()` the way it would reach a game engine's statics.
+//
+// One frame, in order: clock; requested scene loads; posted actions; start of new components;
+// fixed steps (fixedUpdate, then fixed-step hooks such as physics); update; routines waiting on
+// time or the next frame; lateUpdate; late-frame hooks (tweens); routines waiting for the end of
+// the frame; destruction of objects destroyed during the frame.
+class Runtime {
+public:
+    static constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& current();
+    static Runtime* tryCurrent();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+
+    // ---- frames
+    // One frame at the given real time (seconds since the runtime started).
+    void frame(double realNow);
+    // Headless frames of exactly 1/60 s each; real time is the frame count over 60, never a sum.
+    void step(int frames = 1);
+    // Headless frames until `seconds` of real time have passed.
+    void runFor(double seconds);
+    int64_t headlessTicks() const { return ticks_; }
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Any thread may post; actions run on the main thread at the start of the next frame, in order.
+    void post(std::function<void()> action);
+
+    int addFixedStepHook(std::function<void(double dt)> hook);
+    int addLateFrameHook(std::function<void()> hook);
+    void removeHook(int id);
+
+    // Per-runtime services (tween scheduler, physics world, ...), made on first use.
+    template <class T>
+    T& service() {
+        auto it = services_.find(typeid(T));
+        if (it == services_.end()) it = services_.emplace(typeid(T), std::make_shared<T>()).first;
+        return *static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T* findService() {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    void setService(std::shared_ptr<T> s) { services_[typeid(T)] = std::move(s); }
+
+    // ---- scenes
+    void registerScene(int buildIndex, std::string name, std::string file);
+    const std::map<int, std::pair<std::string, std::string>>& sceneRegistry() const { return registry_; }
+    void setSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
+    // Done at the start of the next frame. A single load replaces every scene but the objects
+    // marked to survive loads; a scene whose file is broken is not loaded and the old ones stay.
+    void loadScene(int buildIndex, LoadMode mode = LoadMode::Single);
+    void loadScene(std::string_view name, LoadMode mode = LoadMode::Single);
+    // Loads at once, outside any frame (start-up, tests); false when the file is broken.
+    bool loadSceneNow(int buildIndex, LoadMode mode = LoadMode::Single);
+    // An empty running scene, made the active one (tests and tools).
+    Scene& createScene(std::string name, int buildIndex = -1);
+    Scene& activeScene();
+    Scene& persistentScene() { return *persistent_; }
+    std::vector<Scene*> loadedScenes() const;
+    bool hasPendingLoads() const { return !loadRequests_.empty(); }
+
+    // ---- objects
+    // Takes effect at the end of the frame; until then the object still answers.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    // Moves the object's root to the scene that survives loads.
+    void dontDestroyOnLoad(GameObject& object);
+    // Copies a template with its components and children into the active scene (or under
+    // `parent`); references inside the template point into the copy. The copy wakes up at once.
+    GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, const Vec3& position, const Quat& rotation);
+
+    // First component of a type on an object active in the hierarchy, over all loaded scenes.
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (Scene* s : loadedScenes())
+            for (auto& o : s->objects())
+                if (includeInactive || o->activeInHierarchy())
+                    if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Scene* s : loadedScenes())
+            for (auto& o : s->objects())
+                if (includeInactive || o->activeInHierarchy())
+                    for (auto* t : o->getComponents<T>()) out.push_back(t);
+        return out;
+    }
+    // An object by path of names from a scene root, over all loaded scenes (inactive included).
+    GameObject* findObject(std::string_view path) const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class Scene;
+    friend struct RoutineState;
+
+    struct LoadRequest {
+        int buildIndex;
+        LoadMode mode;
+    };
+    struct Hook {
+        int id;
+        std::function<void(double)> fixed;
+        std::function<void()> late;
+    };
+
+    bool canWake(const GameObject& o) const;
+    void wake(GameObject& root);
+    void sleep(GameObject& root);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void componentAttached(Component& c);
+    void activeChanged(GameObject& o, bool wasActiveInHierarchy);
+    void teardown(GameObject& o);
+    void performLoads();
+    bool performLoad(const LoadRequest& request);
+    void unloadScene(Scene& scene);
+    void startScene(Scene& scene);
+    void runPosted();
+    void runRoutines(bool endOfFrame);
+    void destroyPending();
+    void compactUpdateList();
+    GameObject& cloneInto(const GameObject& original, Scene& scene, Transform* parent, std::map<Object*, Object*>& map);
+
+    Time time_;
+    int64_t ticks_ = 0;
+    double fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+    bool inFrame_ = false;
+    int suspendWake_ = 0;
+
+    std::map<int, std::pair<std::string, std::string>> registry_;
+    SceneLoader loader_;
+    std::vector<LoadRequest> loadRequests_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* active_ = nullptr;
+
+    std::vector<Component*> updateList_;
+    bool updateListDirty_ = false;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<Ref<GameObject>> pendingObjects_;
+    std::vector<Ref<Component>> pendingComponents_;
+
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+
+    std::map<std::type_index, std::shared_ptr<void>> services_;
+};
+
+// The pattern of a service that outlives scene loads: the first instance is kept and survives
+// loads; a later duplicate destroys its own object. Returns false for a duplicate.
+template <class T>
+bool keepFirstInstance(T& self, Ref<T>& instance) {
+    if (instance && instance.get() != &self) {
+        self.gameObject().runtime().destroy(self.gameObject());
+        return false;
+    }
+    instance = &self;
+    self.gameObject().runtime().dontDestroyOnLoad(self.gameObject());
+    return true;
+}
+
+} // namespace engine
