@@ -19,6 +19,9 @@ namespace {
 // Marks a file as ours, so another program's SQLite database is never taken for a store.
 constexpr int kApplicationId = 0x436c5066;
 constexpr int kSchemaVersion = 1;
+// Another process's write takes microseconds; a lock held longer than this is a second copy of
+// the game keeping the file, and waiting on would only freeze this one.
+constexpr int kBusyTimeoutMs = 1000;
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -141,7 +144,7 @@ std::optional<OpenError> connect(const std::string& name, DbPtr& out) {
     DbPtr db(raw);
     if (!db) throw std::bad_alloc();
     if (rc != SQLITE_OK) return errorFrom(db.get(), rc);
-    sqlite3_busy_timeout(db.get(), 2000);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     // Until the file is known to be ours, closing must not checkpoint a WAL into it or delete
     // that WAL: a file moved aside stays exactly as it was found.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

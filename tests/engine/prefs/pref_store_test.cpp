@@ -369,5 +369,25 @@ TEST_F(PrefStoreTest, WhenNoFileCanBeCreatedTheStoreLivesInMemory) {
     }
 }
 
+TEST_F(PrefStoreTest, AFileLockedByAnotherProgramIsLeftUntouched) {
+    PrefStore::open(file())->setInt("Coins", 77);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    ConsoleCapture capture;
+    auto store = PrefStore::open(file());
+    EXPECT_FALSE(store->persistent());
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(startsWith(capture.lines()[0], "prefs: " + file().string() + " cannot be used (")) << capture.lines()[0];
+    EXPECT_TRUE(filesStartingWith(folder.path(), "prefs.db.corrupt-").empty());
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(PrefStore::open(file())->getInt("Coins"), 77);
+}
+
 } // namespace
 } // namespace engine
