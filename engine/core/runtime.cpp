@@ -53,6 +53,11 @@ void Runtime::frame(double realNow) {
     time_.advanceTo(realNow);
     performLoads();
     runPosted();
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].early) {
+            auto hook = hooks_[i].early;
+            hook();
+        }
 
     // start every component enabled since the last frame, before any of them updates
     for (size_t i = 0; i < updateList_.size(); ++i) {
@@ -109,13 +114,18 @@ void Runtime::runPosted() {
     for (auto& a : actions) a();
 }
 
+int Runtime::addFrameStartHook(std::function<void()> hook) {
+    hooks_.push_back({nextHookId_, {}, {}, std::move(hook)});
+    return nextHookId_++;
+}
+
 int Runtime::addFixedStepHook(std::function<void(double)> hook) {
-    hooks_.push_back({nextHookId_, std::move(hook), {}});
+    hooks_.push_back({nextHookId_, std::move(hook), {}, {}});
     return nextHookId_++;
 }
 
 int Runtime::addLateFrameHook(std::function<void()> hook) {
-    hooks_.push_back({nextHookId_, {}, std::move(hook)});
+    hooks_.push_back({nextHookId_, {}, std::move(hook), {}});
     return nextHookId_++;
 }
 

@@ -18,8 +18,8 @@ namespace engine {
 // Owns the loaded scenes, the clock and the frame loop. One runtime is current at a time; game
 // code reaches it through `Runtime::current()` the way it would reach a game engine's statics.
 //
-// One frame, in order: clock; requested scene loads; posted actions; start of new components;
-// fixed steps (fixedUpdate, then fixed-step hooks such as physics); update; routines waiting on
+// One frame, in order: clock; requested scene loads; posted actions; frame-start hooks (input);
+// start of new components; fixed steps (fixedUpdate, then fixed-step hooks such as physics); update; routines waiting on
 // time or the next frame; lateUpdate; late-frame hooks (tweens); routines waiting for the end of
 // the frame; destruction of objects destroyed during the frame.
 class Runtime {
@@ -52,6 +52,8 @@ public:
     // Any thread may post; actions run on the main thread at the start of the next frame, in order.
     void post(std::function<void()> action);
 
+    // Runs once a frame after posted actions and before any component starts or updates (input).
+    int addFrameStartHook(std::function<void()> hook);
     int addFixedStepHook(std::function<void(double dt)> hook);
     int addLateFrameHook(std::function<void()> hook);
     void removeHook(int id);
@@ -135,6 +137,7 @@ private:
         int id;
         std::function<void(double)> fixed;
         std::function<void()> late;
+        std::function<void()> early;
     };
 
     bool canWake(const GameObject& o) const;
