@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -65,9 +67,18 @@ public:
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
 
-protected:
-    // Components with no per-frame work (transforms) stay out of the frame loop.
-    bool receivesFrames_ = true;
+    // Which per-frame hooks a class overrides; the frame loop calls only those.
+    enum FrameHook : uint8_t { kStart = 1, kUpdate = 2, kLateUpdate = 4, kFixedUpdate = 8, kAllHooks = 15 };
+    template <class T>
+    static constexpr uint8_t frameHooksOf() {
+        uint8_t h = 0;
+        if (!std::is_same_v<decltype(&T::start), void (Component::*)()>) h |= kStart;
+        if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) h |= kUpdate;
+        if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) h |= kLateUpdate;
+        if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) h |= kFixedUpdate;
+        return h;
+    }
+    void setFrameHooks(uint8_t hooks) { frameHooks_ = hooks; }
 
 private:
     friend class GameObject;
@@ -80,7 +91,8 @@ private:
     bool started_ = false;
     bool live_ = false; // onEnable has run and onDisable has not yet
     bool destroyed_ = false;
-    int updateSlot_ = -1;
+    uint8_t frameHooks_ = kAllHooks;
+    int slots_[3] = {-1, -1, -1}; // positions in the update, late-update and fixed-update lists
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 

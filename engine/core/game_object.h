@@ -43,6 +43,7 @@ public:
     T& addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->setFrameHooks(Component::frameHooksOf<T>());
         T& ref = *component;
         attach(std::move(component));
         return ref;

@@ -256,7 +256,12 @@ public:
         auto type = std::make_unique<ComponentType>();
         type->name = std::move(name);
         type->id = typeid(T);
-        if constexpr (std::is_default_constructible_v<T>) type->create = [] { return std::make_unique<T>(); };
+        if constexpr (std::is_default_constructible_v<T>)
+            type->create = [] {
+                auto c = std::make_unique<T>();
+                c->setFrameHooks(Component::frameHooksOf<T>());
+                return std::unique_ptr<Component>(std::move(c));
+            };
         type->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         Reflector<T> r(*type);
         if constexpr (requires { T::reflect(r); }) T::reflect(r);

@@ -59,21 +59,15 @@ void Runtime::frame(double realNow) {
             hook();
         }
 
-    // start every component enabled since the last frame, before any of them updates
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-        Component* c = updateList_[i];
-        if (c && c->live_ && !c->started_) {
-            c->started_ = true;
-            c->start();
-        }
-    }
+    runStarts();
 
     fixedAccumulator_ += time_.deltaTime();
     int steps = 0;
     double fixed = time_.fixedDeltaTime();
     while (Time::reached(fixedAccumulator_, fixed) && steps < kMaxFixedStepsPerFrame) {
-        for (size_t i = 0; i < updateList_.size(); ++i)
-            if (Component* c = updateList_[i]; c && c->live_ && c->started_) c->fixedUpdate();
+        auto& fixedList = frameLists_[2];
+        for (size_t i = 0; i < fixedList.size(); ++i)
+            if (Component* c = fixedList[i]) c->fixedUpdate();
         for (size_t i = 0; i < hooks_.size(); ++i)
             if (hooks_[i].fixed) {
                 auto hook = hooks_[i].fixed;
@@ -84,11 +78,13 @@ void Runtime::frame(double realNow) {
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, fixed);
 
-    for (size_t i = 0; i < updateList_.size(); ++i)
-        if (Component* c = updateList_[i]; c && c->live_ && c->started_) c->update();
+    auto& updateList = frameLists_[0];
+    for (size_t i = 0; i < updateList.size(); ++i)
+        if (Component* c = updateList[i]) c->update();
     runRoutines(false);
-    for (size_t i = 0; i < updateList_.size(); ++i)
-        if (Component* c = updateList_[i]; c && c->live_ && c->started_) c->lateUpdate();
+    auto& lateList = frameLists_[1];
+    for (size_t i = 0; i < lateList.size(); ++i)
+        if (Component* c = lateList[i]) c->lateUpdate();
     for (size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].late) {
             auto hook = hooks_[i].late;
@@ -96,7 +92,7 @@ void Runtime::frame(double realNow) {
         }
     runRoutines(true);
     destroyPending();
-    compactUpdateList();
+    compactFrameLists();
     inFrame_ = false;
 }
 
@@ -138,7 +134,8 @@ void Runtime::runRoutines(bool endOfFrame) {
     const double real = time_.realtimeSinceStartup();
     const int64_t frame = time_.frameCount();
     for (size_t i = 0; i < routines_.size(); ++i) {
-        auto state = routines_[i]; // a resumed routine may start others and grow the list
+        // a resumed routine may start others and grow the list; the state itself stays put
+        RoutineState* state = routines_[i].get();
         if (state->done) continue;
         const Wake& w = state->wake;
         bool ready = false;
@@ -157,16 +154,42 @@ void Runtime::runRoutines(bool endOfFrame) {
         if (!ready) continue;
         state->wake = {};
         state->resume();
-        if (state->done && state->owner) std::erase(state->owner->routines_, state);
+        if (state->done && state->owner)
+            std::erase_if(state->owner->routines_, [state](auto& r) { return r.get() == state; });
     }
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
 }
 
-void Runtime::compactUpdateList() {
-    if (!updateListDirty_) return;
-    std::erase(updateList_, nullptr);
-    for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateSlot_ = static_cast<int>(i);
-    updateListDirty_ = false;
+void Runtime::runStarts() {
+    // every component enabled since the last frame starts before any of them updates
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.get();
+        if (!c || !c->live_ || c->started_) continue;
+        c->started_ = true;
+        if (c->frameHooks_ & Component::kStart) c->start();
+        if (c->live_) addToFrameLists(*c);
+    }
+}
+
+void Runtime::addToFrameLists(Component& c) {
+    static constexpr uint8_t kListHooks[3] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
+    for (int l = 0; l < 3; ++l) {
+        if (!(c.frameHooks_ & kListHooks[l]) || c.slots_[l] >= 0) continue;
+        c.slots_[l] = static_cast<int>(frameLists_[l].size());
+        frameLists_[l].push_back(&c);
+    }
+}
+
+void Runtime::compactFrameLists() {
+    if (!frameListsDirty_) return;
+    for (int l = 0; l < 3; ++l) {
+        auto& list = frameLists_[l];
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->slots_[l] = static_cast<int>(i);
+    }
+    frameListsDirty_ = false;
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -175,21 +198,20 @@ bool Runtime::canWake(const GameObject& o) const { return o.scene_->running_ && 
 
 void Runtime::enableComponent(Component& c) {
     c.live_ = true;
-    if (c.receivesFrames_) {
-        c.updateSlot_ = static_cast<int>(updateList_.size());
-        updateList_.push_back(&c);
-    }
+    if (c.started_) addToFrameLists(c);
+    else if (c.frameHooks_ != 0) pendingStart_.emplace_back(&c);
+    else c.started_ = true;
     c.onEnable();
 }
 
 void Runtime::disableComponent(Component& c) {
     c.live_ = false;
-    if (c.updateSlot_ >= 0 && static_cast<size_t>(c.updateSlot_) < updateList_.size() &&
-        updateList_[static_cast<size_t>(c.updateSlot_)] == &c) {
-        updateList_[static_cast<size_t>(c.updateSlot_)] = nullptr;
-        updateListDirty_ = true;
+    for (int l = 0; l < 3; ++l) {
+        if (c.slots_[l] < 0) continue;
+        frameLists_[l][static_cast<size_t>(c.slots_[l])] = nullptr;
+        c.slots_[l] = -1;
+        frameListsDirty_ = true;
     }
-    c.updateSlot_ = -1;
     c.stopAllRoutines();
     c.onDisable();
 }

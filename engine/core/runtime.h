@@ -155,7 +155,9 @@ private:
     void runPosted();
     void runRoutines(bool endOfFrame);
     void destroyPending();
-    void compactUpdateList();
+    void compactFrameLists();
+    void addToFrameLists(Component& c);
+    void runStarts();
     GameObject& cloneInto(const GameObject& original, Scene& scene, Transform* parent, std::map<Object*, Object*>& map);
 
     Time time_;
@@ -172,8 +174,11 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
 
-    std::vector<Component*> updateList_;
-    bool updateListDirty_ = false;
+    // Live components by the per-frame hook they override; a disabled one leaves a hole that is
+    // closed after the frame. Newly enabled components wait in pendingStart_ for their start.
+    std::vector<Component*> frameLists_[3];
+    bool frameListsDirty_ = false;
+    std::vector<Ref<Component>> pendingStart_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;

@@ -12,7 +12,7 @@ namespace engine {
 // component. World values are derived from the parent chain on each read.
 class Transform : public Component {
 public:
-    Transform() { receivesFrames_ = false; }
+    Transform() { setFrameHooks(frameHooksOf<Transform>()); }
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) { localPosition_ = p; }
