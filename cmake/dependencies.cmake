@@ -12,6 +12,8 @@ find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# libstb.so holds the implementations: define no *_IMPLEMENTATION.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 # Debian's BulletConfig.cmake carries broken relative paths: use module mode.
 find_package(Bullet REQUIRED MODULE)

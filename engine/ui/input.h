@@ -1,0 +1,100 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Runtime;
+
+// Keys, pointers and virtual axes as the game reads them during a frame. The window layer (or a
+// test, or an automation script) reports changes at any time on the main thread; they become
+// visible at the start of the next frame, and the "down" and "up" edges last exactly that frame.
+//
+// Keys are named in lower case: "left", "right", "up", "down", "space", "escape", "return",
+// "f11", letters "a".."z", digits "0".."9" (SDL's key names, lower-cased). Names are matched
+// without regard to case.
+//
+// Pointers are numbered: 0 is the primary one (left mouse button or first touch), further touches
+// take 1, 2, ... Positions are screen pixels, origin at the lower-left corner, Y up.
+//
+// Axes: "Mouse X" and "Mouse Y" are the primary pointer's movement during the last frame (pixels
+// times the pointer sensitivity); "Horizontal" and "Vertical" come from the arrow and WASD keys
+// (-1, 0 or 1); any other name reads a virtual axis set with setAxis (controller sticks, -1..1).
+class Input {
+public:
+    // One change of a pointer during the frame, in the order it happened.
+    struct PointerEvent {
+        bool down;
+        Vec2 position;
+    };
+
+    // The runtime's input, with its start-of-frame bookkeeping hooked into the frame loop.
+    static Input& of(Runtime& runtime);
+    static Input& current();
+
+    // ---- reporting (window layer, tests, scripts)
+    void pressKey(std::string_view name);
+    void releaseKey(std::string_view name);
+    // Moves a pointer, pressing or releasing it when `down` changes.
+    void setPointer(Vec2 position, bool down, int pointer = 0);
+    void setAxis(std::string_view name, float value);
+    // Lets go of every key and pointer (focus lost).
+    void releaseAll();
+    void setPointerSensitivity(float s) { sensitivity_ = s; }
+
+    // ---- reading (game code)
+    bool getKey(std::string_view name) const;
+    bool getKeyDown(std::string_view name) const;
+    bool getKeyUp(std::string_view name) const;
+    float getAxis(std::string_view name) const;
+
+    Vec2 pointerPosition(int pointer = 0) const;
+    bool pointerHeld(int pointer = 0) const;
+    bool pointerPressed(int pointer = 0) const;
+    bool pointerReleased(int pointer = 0) const;
+    // This frame's presses and releases of a pointer, in order.
+    const std::vector<PointerEvent>& pointerEvents(int pointer) const;
+    // Every pointer ever reported, by number.
+    std::vector<int> pointers() const;
+
+    // Publishes the changes reported since the last call; run at the start of each frame.
+    void beginFrame();
+
+private:
+    struct Pointer {
+        Vec2 position{0, 0};
+        bool down = false;
+        std::vector<PointerEvent> events;
+    };
+    struct PointerFrame {
+        Vec2 position{0, 0};
+        Vec2 delta{0, 0};
+        bool held = false;
+        std::vector<PointerEvent> events;
+    };
+
+    static std::string keyName(std::string_view name);
+    const PointerFrame* frameOf(int pointer) const;
+
+    int hook_ = 0;
+    float sensitivity_ = 1;
+
+    std::set<std::string> keysHeld_;
+    std::set<std::string> keysPressed_;
+    std::set<std::string> keysReleased_;
+    std::set<std::string> frameHeld_;
+    std::set<std::string> frameDown_;
+    std::set<std::string> frameUp_;
+
+    std::map<int, Pointer> pointers_;
+    std::map<int, PointerFrame> frame_;
+    std::map<std::string, float, std::less<>> axes_;
+};
+
+} // namespace engine

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+// Registers the UI components under their scene names: RectTransform, Canvas, Image, Text,
+// Button, UiGroup.
+void registerUiComponents();
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Button;
+class GameObject;
+class Input;
+class Runtime;
+
+// Routes pointers to buttons. Hit-testing goes over the screen-space canvases from the highest
+// sorting order down and, inside a canvas, from the last drawn element back (children over their
+// parent, later siblings over earlier ones). The first element hit that catches pointers (a raycast
+// image or text, or a button) decides: the button on it or above it gets the pointer if it accepts
+// input; otherwise the pointer is swallowed. Groups that do not block raycasts let pointers
+// through their subtree; inactive objects and disabled components are never hit.
+class UiSystem {
+public:
+    // The runtime's UI system, processed at the start of every frame right after the input.
+    static UiSystem& of(Runtime& runtime);
+
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 size) { screenSize_ = size; }
+
+    // The element that catches a pointer at this point, or nullptr over empty screen.
+    GameObject* raycast(Vec2 screenPoint, Vec2 screenSize) const;
+    // The button a pointer at this point would press, or nullptr.
+    Button* buttonAt(Vec2 screenPoint, Vec2 screenSize) const;
+    Button* buttonAt(Vec2 screenPoint) const { return buttonAt(screenPoint, screenSize_); }
+    // Whether a pointer at this point is over some UI element (so it should not steer the world).
+    bool isOverUi(Vec2 screenPoint) const { return raycast(screenPoint, screenSize_) != nullptr; }
+
+    // Presses, holds, releases and clicks for this frame's pointer events.
+    void process(const Input& input);
+
+private:
+    struct Press {
+        int pointer;
+        Ref<Button> button;
+    };
+    void press(int pointer, Vec2 at);
+    void release(int pointer, Vec2 at);
+
+    Runtime* runtime_ = nullptr;
+    int hook_ = 0;
+    Vec2 screenSize_{1280, 720};
+    std::vector<Press> presses_;
+};
+
+} // namespace engine
