@@ -1,0 +1,21 @@
+#include "engine/graphics/shape.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/graphics/graphics_world.h"
+
+namespace engine {
+
+void Shape::reflect(Reflector<Shape>& r) {
+    r.field("mesh", &Shape::mesh)
+        .field("material", &Shape::material)
+        .field("color", &Shape::color)
+        .field("emission", &Shape::emission)
+        .field("static", &Shape::isStatic);
+}
+
+void Shape::onEnable() { GraphicsWorld::of(gameObject().runtime()).add(*this); }
+
+void Shape::onDisable() { GraphicsWorld::of(gameObject().runtime()).remove(*this); }
+
+} // namespace engine
