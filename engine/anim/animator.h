@@ -62,7 +62,7 @@ private:
 
     std::string state_;
     double stateTime_ = 0;
-    const AnimatorController* boundTo_ = nullptr;
+    std::shared_ptr<AnimatorController> bound_; // the controller the state belongs to
     std::map<std::string, double, std::less<>> values_;
     std::set<std::string, std::less<>> triggers_;
     std::set<std::string> warned_;

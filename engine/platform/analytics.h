@@ -49,7 +49,7 @@ public:
     bool logEvent(std::string_view name);
 
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     DependencyStatus result_ = DependencyStatus::Available;
     std::vector<std::thread> workers_;
     std::filesystem::path folder_;

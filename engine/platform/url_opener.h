@@ -18,7 +18,7 @@ public:
     static Mode mode();
     // The program that opens links ("xdg-open", looked up on PATH); tests put a recorder here.
     static void setLauncher(std::string program);
-    static const std::string& launcher();
+    static std::string launcher();
 
     // True when the link was accepted and handed on.
     static bool open(std::string_view url);
