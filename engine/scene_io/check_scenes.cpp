@@ -1,0 +1,63 @@
+#include "engine/scene_io/check_scenes.h"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/scene_io/asset_library.h"
+#include "engine/scene_io/core_components.h"
+#include "engine/scene_io/scene_files.h"
+#include "engine/scene_io/scene_reader.h"
+
+namespace engine {
+namespace {
+
+// The .json files below `folder`, relative to the assets folder, sorted.
+std::vector<std::string> jsonFiles(const std::filesystem::path& assetsDir, const std::string& folder,
+                                   std::vector<std::string>& problems) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    std::filesystem::path root = assetsDir / folder;
+    if (!std::filesystem::is_directory(root, ec)) return files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json")
+            files.push_back(std::filesystem::relative(it->path(), assetsDir, ec).generic_string());
+    if (ec) problems.push_back(folder + ": cannot list the folder: " + ec.message());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+int checkScenes(const std::filesystem::path& assetsDir, std::ostream& out) {
+    registerCoreComponents();
+    std::vector<std::string> problems;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assetsDir, ec)) {
+        out << assetsDir.string() << ": the assets folder does not exist\n";
+        return 1;
+    }
+    for (auto& e : gameScenes())
+        if (!std::filesystem::is_regular_file(assetsDir / e.file, ec))
+            problems.push_back(std::string(e.file) + ": missing (scene \"" + e.name + "\", build index " +
+                               std::to_string(e.buildIndex) + ")");
+
+    Runtime scratch;
+    SceneReader reader(assetsDir, AssetLibrary::instance());
+    for (auto& file : jsonFiles(assetsDir, "scenes", problems)) {
+        Scene scene(scratch, file, -1);
+        reader.readScene(scene, file, problems);
+    }
+    for (auto& file : jsonFiles(assetsDir, "prefabs", problems)) {
+        Scene scene(scratch, file, -1);
+        reader.readPrefab(scene, file, problems);
+    }
+    for (auto& p : problems) out << p << '\n';
+    return static_cast<int>(problems.size());
+}
+
+} // namespace engine
