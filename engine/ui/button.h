@@ -14,8 +14,6 @@ class UiSystem;
 // Clicks need the button enabled, active, interactable and inside interactable groups.
 class Button : public Component {
 public:
-    Button() { receivesFrames_ = false; }
-
     bool interactable() const { return interactable_; }
     void setInteractable(bool i) { interactable_ = i; }
     SceneEvent& onClick() { return onClick_; }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 
 namespace engine {
-
-class GameObject;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
@@ -18,8 +17,6 @@ enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 // A canvas below another canvas lays out like any element and draws within its parent canvas.
 class Canvas : public Component {
 public:
-    Canvas() { receivesFrames_ = false; }
-
     RenderMode renderMode() const { return renderMode_; }
     void setRenderMode(RenderMode m) { renderMode_ = m; }
     // The camera object of a screen-space-camera or world-space canvas.

@@ -16,8 +16,6 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 
 // given by the fill amount, growing by the fill method from the fill origin.
 class Image : public Component {
 public:
-    Image() { receivesFrames_ = false; }
-
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     void setSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
     Color color() const { return color_; }

@@ -25,7 +25,8 @@ class Runtime;
 //
 // Axes: "Mouse X" and "Mouse Y" are the primary pointer's movement during the last frame (pixels
 // times the pointer sensitivity); "Horizontal" and "Vertical" come from the arrow and WASD keys
-// (-1, 0 or 1); any other name reads a virtual axis set with setAxis (controller sticks, -1..1).
+// (-1, 0 or 1), or from a virtual axis of that name while no such key is held; any other name
+// reads a virtual axis set with setAxis (controller sticks and triggers, -1..1).
 class Input {
 public:
     // One change of a pointer during the frame, in the order it happened.

@@ -20,8 +20,6 @@ enum class TextAlignment {
 // parts of it; without it the tags are shown as written. Without a font the default one is used.
 class Text : public Component {
 public:
-    Text() { receivesFrames_ = false; }
-
     const std::string& text() const { return text_; }
     void setText(std::string t) { text_ = std::move(t); }
     Color color() const { return color_; }

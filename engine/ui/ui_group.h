@@ -11,8 +11,6 @@ class GameObject;
 // unless this group ignores them; so do interactable and blocksRaycasts (any false wins).
 class UiGroup : public Component {
 public:
-    UiGroup() { receivesFrames_ = false; }
-
     float alpha() const { return alpha_; }
     void setAlpha(float a) { alpha_ = a; }
     bool interactable() const { return interactable_; }

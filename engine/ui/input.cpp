@@ -1,0 +1,126 @@
+#include "engine/ui/input.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+Input& Input::of(Runtime& runtime) {
+    Input& input = runtime.service<Input>();
+    if (!input.hook_) input.hook_ = runtime.addFrameStartHook([&input] { input.beginFrame(); });
+    return input;
+}
+
+Input& Input::current() { return of(Runtime::current()); }
+
+std::string Input::keyName(std::string_view name) {
+    std::string key(name);
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return key;
+}
+
+void Input::pressKey(std::string_view name) {
+    std::string key = keyName(name);
+    // key repeat from the window layer is not a new press
+    if (keysHeld_.insert(key).second) keysPressed_.insert(key);
+}
+
+void Input::releaseKey(std::string_view name) {
+    std::string key = keyName(name);
+    if (keysHeld_.erase(key)) keysReleased_.insert(key);
+}
+
+void Input::setPointer(Vec2 position, bool down, int pointer) {
+    Pointer& p = pointers_[pointer];
+    p.position = position;
+    if (down != p.down) {
+        p.down = down;
+        p.events.push_back({down, position});
+    }
+}
+
+void Input::setAxis(std::string_view name, float value) { axes_[std::string(name)] = std::clamp(value, -1.0f, 1.0f); }
+
+void Input::releaseAll() {
+    for (const std::string& key : std::set<std::string>(keysHeld_)) releaseKey(key);
+    for (auto& [id, p] : pointers_) setPointer(p.position, false, id);
+    axes_.clear();
+}
+
+void Input::beginFrame() {
+    frameHeld_ = keysHeld_;
+    frameDown_.swap(keysPressed_);
+    frameUp_.swap(keysReleased_);
+    keysPressed_.clear();
+    keysReleased_.clear();
+    for (auto& [id, p] : pointers_) {
+        auto [it, first] = frame_.try_emplace(id);
+        PointerFrame& f = it->second;
+        // a pointer seen for the first time has not moved yet
+        f.delta = first ? Vec2(0) : p.position - f.position;
+        f.position = p.position;
+        f.held = p.down;
+        f.events.swap(p.events);
+        p.events.clear();
+    }
+}
+
+bool Input::getKey(std::string_view name) const { return frameHeld_.count(keyName(name)) > 0; }
+bool Input::getKeyDown(std::string_view name) const { return frameDown_.count(keyName(name)) > 0; }
+bool Input::getKeyUp(std::string_view name) const { return frameUp_.count(keyName(name)) > 0; }
+
+float Input::getAxis(std::string_view name) const {
+    if (name == "Mouse X" || name == "Mouse Y") {
+        const PointerFrame* f = frameOf(0);
+        if (!f) return 0;
+        return (name == "Mouse X" ? f->delta.x : f->delta.y) * sensitivity_;
+    }
+    auto keys = [this](const char* a, const char* b) { return getKey(a) || getKey(b) ? 1.0f : 0.0f; };
+    float fromKeys = 0;
+    if (name == "Horizontal") fromKeys = keys("right", "d") - keys("left", "a");
+    if (name == "Vertical") fromKeys = keys("up", "w") - keys("down", "s");
+    if (fromKeys != 0) return fromKeys;
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
+const Input::PointerFrame* Input::frameOf(int pointer) const {
+    auto it = frame_.find(pointer);
+    return it == frame_.end() ? nullptr : &it->second;
+}
+
+Vec2 Input::pointerPosition(int pointer) const {
+    const PointerFrame* f = frameOf(pointer);
+    return f ? f->position : Vec2(0);
+}
+
+bool Input::pointerHeld(int pointer) const {
+    const PointerFrame* f = frameOf(pointer);
+    return f && f->held;
+}
+
+bool Input::pointerPressed(int pointer) const {
+    const PointerFrame* f = frameOf(pointer);
+    return f && std::any_of(f->events.begin(), f->events.end(), [](const PointerEvent& e) { return e.down; });
+}
+
+bool Input::pointerReleased(int pointer) const {
+    const PointerFrame* f = frameOf(pointer);
+    return f && std::any_of(f->events.begin(), f->events.end(), [](const PointerEvent& e) { return !e.down; });
+}
+
+const std::vector<Input::PointerEvent>& Input::pointerEvents(int pointer) const {
+    static const std::vector<PointerEvent> none;
+    const PointerFrame* f = frameOf(pointer);
+    return f ? f->events : none;
+}
+
+std::vector<int> Input::pointers() const {
+    std::vector<int> ids;
+    for (auto& [id, f] : frame_) ids.push_back(id);
+    return ids;
+}
+
+} // namespace engine
