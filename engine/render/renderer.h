@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Runtime;
+class ScenePass;
+class UiPass;
+
+struct RendererOptions {
+    // Where relative sprite and font paths are looked up.
+    std::string assetRoot = "assets";
+    // Used for labels without a font of their own.
+    std::string defaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+};
+
+// What the last frame cost the GPU side.
+struct RenderStats {
+    int drawCalls = 0;
+    int shapes = 0;
+    int uiQuads = 0;
+};
+
+// Draws the loaded scenes through their main camera, then the minimaps, the UI canvases and the
+// ad overlays, into the current GL context's default framebuffer. Needs a current GL 3.3 context.
+class Renderer {
+public:
+    // nullptr with `error` when the shaders cannot be built.
+    static std::unique_ptr<Renderer> create(const RendererOptions& options, std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void draw(Runtime& runtime, int width, int height);
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    Renderer() = default;
+
+    std::unique_ptr<ScenePass> scene_;
+    std::unique_ptr<UiPass> ui_;
+    RenderStats stats_;
+};
+
+} // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// One run of a laid-out label: a texture of white text placed at an offset from the label's
+// top-left corner (pixels, Y down), drawn in its own colour.
+struct TextRun {
+    GLuint texture = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    Color color;
+    bool tinted = false; // a <color> tag chose the colour; otherwise the label's colour applies
+};
+
+struct TextLayout {
+    std::vector<TextRun> runs;
+    int width = 0, height = 0;
+};
+
+// Labels rasterised with SDL_ttf, kept as textures per (font, pixel size, text, rich flag, wrap
+// width). A label that does not change costs one lookup and no allocation; layouts unused for a
+// few seconds of frames are dropped.
+class TextCache {
+public:
+    TextCache() = default;
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Alignment is a TextAlignment as int: 0..8, upper-left to lower-right. Null when the font
+    // cannot be opened (reported once).
+    const TextLayout* layout(const std::string& font, int pixelSize, const std::string& text, bool rich,
+                             int wrapWidth, int alignment);
+    // Drops layouts not used for a while; once per frame.
+    void endFrame();
+
+private:
+    struct Key {
+        std::string font;
+        int size;
+        std::string text;
+        bool rich;
+        int wrap;
+        int alignment;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyView {
+        const std::string& font;
+        int size;
+        const std::string& text;
+        bool rich;
+        int wrap;
+        int alignment;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(const Key& k) const { return hash(k.font, k.size, k.text, k.rich, k.wrap, k.alignment); }
+        size_t operator()(const KeyView& k) const { return hash(k.font, k.size, k.text, k.rich, k.wrap, k.alignment); }
+        static size_t hash(const std::string& font, int size, const std::string& text, bool rich, int wrap, int alignment);
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        static bool same(const Key& a, const KeyView& b) {
+            return a.size == b.size && a.rich == b.rich && a.wrap == b.wrap && a.alignment == b.alignment &&
+                   a.text == b.text && a.font == b.font;
+        }
+        bool operator()(const Key& a, const Key& b) const { return a == b; }
+        bool operator()(const Key& a, const KeyView& b) const { return same(a, b); }
+        bool operator()(const KeyView& a, const Key& b) const { return same(b, a); }
+    };
+    struct Entry {
+        TextLayout layout;
+        uint64_t lastUsed = 0;
+    };
+
+    TTF_Font* font(const std::string& path, int pixelSize);
+    TextLayout build(const std::string& fontPath, int pixelSize, const std::string& text, bool rich, int wrapWidth,
+                     int alignment);
+    static void release(TextLayout& layout);
+
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, bool> badFonts_;
+    uint64_t frame_ = 0;
+    bool ttfReady_ = false;
+};
+
+} // namespace engine
