@@ -18,7 +18,12 @@ void Animator::reflect(Reflector<Animator>& r) {
         .method("Rebind", &Animator::rebind);
 }
 
+void Animator::ensureBound() {
+    if (controller != bound_) rebind();
+}
+
 bool Animator::knownParameter(const std::string& name, AnimParamType type) {
+    ensureBound();
     if (!controller) return false;
     auto* p = controller->parameter(name);
     if (p && p->type == type) return true;
@@ -168,7 +173,7 @@ void Animator::advance(double dt) {
 }
 
 void Animator::lateUpdate() {
-    if (controller != bound_) rebind();
+    ensureBound();
     if (!controller) return;
     advance(gameObject().runtime().time().deltaTime() * speed);
 }

@@ -54,6 +54,8 @@ public:
     void lateUpdate() override;
 
 private:
+    // A controller assigned after creation is taken up by the first call that needs it.
+    void ensureBound();
     void enter(const std::string& name);
     void advance(double dt);
     bool conditionsHold(const AnimatorController::Transition& t) const;
