@@ -24,7 +24,6 @@ class PhysicsWorld;
 // reported for the overlaps it had, and no event about it reaches anyone afterwards.
 class Collider : public Component {
 public:
-    Collider() { receivesFrames_ = false; }
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }

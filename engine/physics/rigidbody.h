@@ -15,7 +15,6 @@ class PhysicsWorld;
 // (and are teleported when game code moves the Transform); kinematic ones follow their Transform.
 class Rigidbody : public Component {
 public:
-    Rigidbody() { receivesFrames_ = false; }
     ~Rigidbody() override;
 
     float mass() const { return mass_; }

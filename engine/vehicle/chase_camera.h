@@ -2,14 +2,13 @@
 
 #include <functional>
 
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 
 namespace engine {
 
-class GameObject;
 
 // Moves its own object behind a target, `followDistance` back and `height` up, looking at a point
 // `verticalOffset` above the target; position and heading follow smoothly. When the target is a

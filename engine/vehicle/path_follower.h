@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
@@ -10,7 +10,6 @@
 
 namespace engine {
 
-class GameObject;
 
 // Moves its object along a smooth (Catmull-Rom) curve through way points at `speed` units per
 // second of scaled time. Way points are objects (`points`), or plain positions (`positions`) when

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/physics_world.h"

@@ -1,0 +1,575 @@
+#include "engine/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+// What a Bullet object stands for; decides which pairs the broadphase makes at all.
+enum Group : int {
+    kStaticSolid = 1,
+    kDynamicSolid = 2,
+    kKinematicSolid = 4,
+    kStaticTrigger = 8,
+    kMovingTrigger = 16,
+};
+constexpr int kAll = 31;
+// Neither side moved by physics, or two kinematic bodies: nothing to report, nothing to solve.
+int maskOf(int group) {
+    switch (group) {
+        case kStaticSolid: return kDynamicSolid | kMovingTrigger;
+        case kKinematicSolid: return kDynamicSolid | kStaticTrigger | kMovingTrigger;
+        case kStaticTrigger: return kDynamicSolid | kKinematicSolid | kMovingTrigger;
+        default: return kAll;
+    }
+}
+
+constexpr float kSolidContact = 0.01f; // resting contacts sit at about zero distance
+
+// The bits of a body and the triggers that move with it never pair with each other.
+struct OverlapFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return oa->getUserIndex() == 0 || oa->getUserIndex() != ob->getUserIndex();
+    }
+};
+
+struct Pose {
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+};
+
+bool samePose(const Pose& a, const Pose& b) {
+    return glm::all(glm::lessThan(glm::abs(a.position - b.position), Vec3(1e-4f))) &&
+           std::abs(glm::dot(a.rotation, b.rotation)) > 1 - 1e-7f;
+}
+
+Pose worldPose(const Transform& t) { return {t.position(), t.rotation()}; }
+
+// The pose of a collider's shape: its object's pose moved by the scaled centre.
+Pose shapePose(const Collider& c) {
+    const Transform& t = c.transform();
+    return {t.transformPoint(c.center()), t.rotation()};
+}
+
+uint64_t pairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+}
+
+} // namespace
+
+// One Bullet object: a static or trigger collider on its own, or a Rigidbody's compound.
+struct Record {
+    int group = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> children;
+    std::unique_ptr<btCollisionObject> object;
+    std::vector<uint32_t> colliders; // by compound child index, or the one collider
+    Pose last;                       // the pose this record last took from or gave to its Transform
+};
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    uint32_t rigidbody = 0; // the body it was built into or moves with
+    std::unique_ptr<Record> own; // a static or trigger collider's own object
+};
+
+struct RigidbodyEntry {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<Record> record; // no record: the body has no solid collider yet
+    btVector3 velocity{0, 0, 0};
+    btVector3 angular{0, 0, 0};
+    std::vector<PhysicsWorld::BodyObserver*> observers;
+};
+
+struct PairState {
+    bool trigger = false;
+};
+
+struct Event {
+    enum Kind { Enter, Stay, Exit, Collide } kind;
+    uint32_t a, b;
+    Vec3 point{0}, normal{0, 1, 0}, relative{0}; // collision: seen from a
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    OverlapFilter filter;
+
+    Runtime* runtime = nullptr;
+    int hook = 0;
+    int64_t steps = 0;
+    uint32_t nextId = 1;
+
+    std::unordered_map<uint32_t, ColliderEntry> colliders;
+    std::unordered_map<uint32_t, RigidbodyEntry> bodies;
+    std::unordered_set<uint32_t> dirtyColliders;
+    std::unordered_set<uint32_t> dirtyBodies;
+    std::unordered_map<uint64_t, PairState> pairs;
+    std::unordered_map<uint64_t, std::pair<uint32_t, uint32_t>> touching;
+
+    Impl() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    }
+
+    ~Impl() {
+        for (auto& [id, e] : bodies) dropBody(e);
+        for (auto& [id, e] : colliders) dropRecord(e.own);
+    }
+
+    void dropRecord(std::unique_ptr<Record>& r) {
+        if (!r) return;
+        if (auto* body = btRigidBody::upcast(r->object.get())) world.removeRigidBody(body);
+        else world.removeCollisionObject(r->object.get());
+        r.reset();
+    }
+
+    void dropBody(RigidbodyEntry& e) {
+        if (!e.record) return;
+        auto* body = static_cast<btRigidBody*>(e.record->object.get());
+        for (auto* o : std::vector(e.observers)) o->bodyDestroying(*body);
+        e.velocity = body->getLinearVelocity();
+        e.angular = body->getAngularVelocity();
+        dropRecord(e.record);
+    }
+
+    // A pair that ends because one side left the world is forgotten without an exit.
+    void forgetPairs(uint32_t id) {
+        std::erase_if(pairs, [id](const auto& p) { return uint32_t(p.first >> 32) == id || uint32_t(p.first) == id; });
+        std::erase_if(touching, [id](const auto& p) { return p.second.first == id || p.second.second == id; });
+    }
+
+    void add(btCollisionObject* o, int group, bool rigid) {
+        if (rigid) world.addRigidBody(static_cast<btRigidBody*>(o), group, maskOf(group));
+        else world.addCollisionObject(o, group, maskOf(group));
+    }
+
+    std::unique_ptr<Record> buildOwn(uint32_t id, Collider& c, bool moving) {
+        auto r = std::make_unique<Record>();
+        r->colliders = {id};
+        r->shape = c.makeShape(c.transform().lossyScale());
+        r->last = shapePose(c);
+        if (c.isTrigger()) {
+            r->group = moving ? kMovingTrigger : kStaticTrigger;
+            r->object = std::make_unique<btCollisionObject>();
+            r->object->setCollisionFlags(r->object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            r->object->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            r->group = kStaticSolid;
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r->shape.get());
+            r->object = std::make_unique<btRigidBody>(info);
+        }
+        r->object->setCollisionShape(r->shape.get());
+        r->object->setWorldTransform(toBt(r->last.position, r->last.rotation));
+        r->object->setUserPointer(r.get());
+        r->object->setUserIndex(static_cast<int>(colliders[id].rigidbody));
+        add(r->object.get(), r->group, !c.isTrigger());
+        return r;
+    }
+
+    void rebuildCollider(uint32_t id) {
+        auto it = colliders.find(id);
+        if (it == colliders.end()) return;
+        ColliderEntry& e = it->second;
+        if (e.rigidbody) dirtyBodies.insert(e.rigidbody);
+        dropRecord(e.own);
+        Rigidbody* rb = e.collider->attachedRigidbody();
+        e.rigidbody = rb && rb->world_ ? rb->id_ : 0;
+        if (e.rigidbody && !e.collider->isTrigger()) dirtyBodies.insert(e.rigidbody);
+        else e.own = buildOwn(id, *e.collider, e.rigidbody != 0);
+    }
+
+    void rebuildBody(uint32_t id) {
+        auto it = bodies.find(id);
+        if (it == bodies.end()) return;
+        RigidbodyEntry& e = it->second;
+        dropBody(e);
+        Rigidbody& rb = *e.rb;
+        const Transform& t = rb.transform();
+        Pose objectPose = worldPose(t);
+        Pose bodyPose{t.transformPoint(rb.centerOfMass()), objectPose.rotation};
+        btTransform toBody = toBt(bodyPose.position, bodyPose.rotation).inverse();
+
+        auto r = std::make_unique<Record>();
+        auto compound = std::make_unique<btCompoundShape>();
+        for (auto& [cid, ce] : colliders) {
+            if (ce.rigidbody != id || ce.collider->isTrigger() || !ce.collider->inWorld()) continue;
+            Pose p = shapePose(*ce.collider);
+            auto child = ce.collider->makeShape(ce.collider->transform().lossyScale());
+            compound->addChildShape(toBody * toBt(p.position, p.rotation), child.get());
+            r->children.push_back(std::move(child));
+            r->colliders.push_back(cid);
+        }
+        if (r->colliders.empty()) return; // nothing solid to simulate yet
+        r->group = rb.isKinematic() ? kKinematicSolid : kDynamicSolid;
+        r->last = objectPose;
+        btVector3 inertia(0, 0, 0);
+        float mass = std::max(rb.mass(), 0.001f);
+        compound->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+        info.m_startWorldTransform = toBt(bodyPose.position, bodyPose.rotation);
+        info.m_linearDamping = std::clamp(rb.drag(), 0.0f, 1.0f);
+        info.m_angularDamping = std::clamp(rb.angularDrag(), 0.0f, 1.0f);
+        auto body = std::make_unique<btRigidBody>(info);
+        r->shape = std::move(compound);
+        if (rb.isKinematic()) {
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            body->setLinearVelocity(e.velocity);
+            body->setAngularVelocity(e.angular);
+        }
+        body->setUserPointer(r.get());
+        body->setUserIndex(static_cast<int>(id));
+        btRigidBody* raw = body.get();
+        r->object = std::move(body);
+        add(raw, r->group, true);
+        if (!rb.useGravity()) {
+            raw->setFlags(raw->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            raw->setGravity(btVector3(0, 0, 0));
+        }
+        e.record = std::move(r);
+        for (auto* o : std::vector(e.observers)) o->bodyCreated(*raw);
+    }
+
+    void flush() {
+        auto dirty = std::move(dirtyColliders);
+        dirtyColliders.clear();
+        for (uint32_t id : dirty) rebuildCollider(id);
+        auto bodiesToBuild = std::move(dirtyBodies);
+        dirtyBodies.clear();
+        for (uint32_t id : bodiesToBuild) rebuildBody(id);
+    }
+
+    // Kinematic bodies and triggers follow their Transform; moved dynamic bodies are teleported.
+    void syncFromTransforms() {
+        for (auto& [id, e] : bodies) {
+            Record* r = e.record.get();
+            if (!r) continue;
+            Pose now = worldPose(e.rb->transform());
+            if (samePose(now, r->last)) continue;
+            auto* body = static_cast<btRigidBody*>(r->object.get());
+            btTransform bt = toBt(e.rb->transform().transformPoint(e.rb->centerOfMass()), now.rotation);
+            body->setWorldTransform(bt);
+            if (r->group == kDynamicSolid) {
+                body->setInterpolationWorldTransform(bt);
+                body->activate(true);
+            }
+            r->last = now;
+        }
+        for (auto& [id, e] : colliders) {
+            Record* r = e.own.get();
+            if (!r || r->group == kStaticSolid) continue;
+            Pose now = shapePose(*e.collider);
+            if (samePose(now, r->last)) continue;
+            r->object->setWorldTransform(toBt(now.position, now.rotation));
+            world.updateSingleAabb(r->object.get());
+            r->last = now;
+        }
+    }
+
+    void writeBack() {
+        for (auto& [id, e] : bodies) {
+            Record* r = e.record.get();
+            if (!r || r->group != kDynamicSolid || !r->object->isActive()) continue;
+            const btTransform& bt = r->object->getWorldTransform();
+            Quat rot = fromBt(bt.getRotation());
+            Vec3 origin = fromBt(bt.getOrigin()) - rot * e.rb->centerOfMass();
+            Transform& t = e.rb->transform();
+            t.setPositionAndRotation(origin, rot);
+            r->last = worldPose(t);
+        }
+    }
+
+    uint32_t colliderAt(const btCollisionObject* o, int index) const {
+        auto* r = static_cast<const Record*>(o->getUserPointer());
+        if (!r || r->colliders.empty()) return 0;
+        if (r->colliders.size() == 1) return r->colliders[0];
+        return index >= 0 && size_t(index) < r->colliders.size() ? r->colliders[size_t(index)] : 0;
+    }
+
+    bool live(uint32_t id) const { return colliders.count(id) != 0; }
+
+    std::vector<Event> collectEvents() {
+        std::unordered_map<uint64_t, PairState> now;
+        std::unordered_map<uint64_t, std::pair<uint32_t, uint32_t>> touchNow;
+        std::vector<Event> events;
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            auto* r0 = static_cast<const Record*>(m->getBody0()->getUserPointer());
+            auto* r1 = static_cast<const Record*>(m->getBody1()->getUserPointer());
+            if (!r0 || !r1) continue;
+            bool trigger = (r0->group & (kStaticTrigger | kMovingTrigger)) || (r1->group & (kStaticTrigger | kMovingTrigger));
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() >= (trigger ? 0.0f : kSolidContact)) continue;
+                uint32_t a = colliderAt(m->getBody0(), pt.m_index0);
+                uint32_t b = colliderAt(m->getBody1(), pt.m_index1);
+                if (!a || !b || a == b) continue;
+                uint64_t key = pairKey(a, b);
+                if (trigger) {
+                    now[key] = {true};
+                } else if (!touchNow.count(key)) {
+                    touchNow[key] = {a, b};
+                    if (!touching.count(key)) {
+                        auto* b0 = btRigidBody::upcast(m->getBody0());
+                        auto* b1 = btRigidBody::upcast(m->getBody1());
+                        btVector3 at = pt.getPositionWorldOnB();
+                        btVector3 v0 = b0 ? b0->getVelocityInLocalPoint(at - b0->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+                        btVector3 v1 = b1 ? b1->getVelocityInLocalPoint(at - b1->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+                        events.push_back({Event::Collide, a, b, fromBt(at), fromBt(pt.m_normalWorldOnB), fromBt(v0 - v1)});
+                    }
+                }
+                break;
+            }
+        }
+        for (auto& [key, state] : now) {
+            uint32_t a = uint32_t(key >> 32), b = uint32_t(key);
+            events.push_back({pairs.count(key) ? Event::Stay : Event::Enter, a, b});
+        }
+        for (auto& [key, state] : pairs)
+            if (!now.count(key)) events.push_back({Event::Exit, uint32_t(key >> 32), uint32_t(key), {}, {}, {}});
+        // exits first so a collider that leaves one volume and enters the next reads in order
+        std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+            auto rank = [](Event::Kind k) { return k == Event::Exit ? 0 : k == Event::Enter ? 1 : k == Event::Stay ? 2 : 3; };
+            return rank(x.kind) < rank(y.kind);
+        });
+        pairs = std::move(now);
+        touching = std::move(touchNow);
+        return events;
+    }
+
+    // The objects told about an event on one side: the collider's object, then its body's object.
+    static void receivers(Collider& c, GameObject* out[2]) {
+        out[0] = &c.gameObject();
+        out[1] = nullptr;
+        if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != out[0]) out[1] = &rb->gameObject();
+    }
+
+    static bool gone(const Collider& c) { return c.gameObject().destroyPending(); }
+
+    void tell(Collider& self, Collider& other, const Event& e, bool fromA) {
+        GameObject* targets[2];
+        receivers(self, targets);
+        for (GameObject* o : targets) {
+            if (!o || !o->activeInHierarchy() || o->destroyPending()) continue;
+            std::vector<Ref<Component>> list;
+            for (auto& c : o->components()) list.emplace_back(c.get());
+            for (auto& ref : list) {
+                Component* c = ref.get();
+                if (!c || !c->isActiveAndEnabled() || gone(self) || gone(other)) continue;
+                switch (e.kind) {
+                    case Event::Enter: c->onTriggerEnter(other); break;
+                    case Event::Stay: c->onTriggerStay(other); break;
+                    case Event::Exit: c->onTriggerExit(other); break;
+                    case Event::Collide: {
+                        Collision hit{&other, e.point, fromA ? e.normal : -e.normal, fromA ? e.relative : -e.relative};
+                        c->onCollisionEnter(hit);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
+    void dispatch(const std::vector<Event>& events) {
+        for (const Event& e : events) {
+            auto ia = colliders.find(e.a);
+            auto ib = colliders.find(e.b);
+            if (ia == colliders.end() || ib == colliders.end()) continue;
+            Collider& a = *ia->second.collider;
+            Collider& b = *ib->second.collider;
+            if (gone(a) || gone(b)) continue;
+            tell(a, b, e, true);
+            if (live(e.a) && live(e.b)) tell(b, a, e, false);
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (impl_->runtime) impl_->runtime->removeHook(impl_->hook);
+}
+
+PhysicsWorld& PhysicsWorld::of(Runtime& runtime) {
+    PhysicsWorld& w = runtime.service<PhysicsWorld>();
+    if (!w.impl_->runtime) {
+        w.impl_->runtime = &runtime;
+        w.impl_->hook = runtime.addFixedStepHook([&w](double dt) { w.step(dt); });
+    }
+    return w;
+}
+
+Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->world.getGravity()); }
+void PhysicsWorld::setGravity(const Vec3& g) { impl_->world.setGravity(toBt(g)); }
+
+void PhysicsWorld::step(double dt) {
+    Impl& m = *impl_;
+    m.flush();
+    m.syncFromTransforms();
+    m.world.stepSimulation(static_cast<btScalar>(dt), 0);
+    ++m.steps;
+    m.writeBack();
+    m.dispatch(m.collectEvents());
+}
+
+void PhysicsWorld::stepBulletOnly(double dt) { impl_->world.stepSimulation(static_cast<btScalar>(dt), 0); }
+
+void PhysicsWorld::flush() { impl_->flush(); }
+int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
+    auto it = impl_->colliders.find(impl_->colliderAt(object, childIndex));
+    return it == impl_->colliders.end() ? nullptr : it->second.collider;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers) {
+    flush();
+    float len = glm::length(direction);
+    if (len <= 0 || maxDistance <= 0) return std::nullopt;
+    Vec3 dir = direction / len;
+    btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        Callback(const btVector3& f, const btVector3& t, bool triggers) : ClosestRayResultCallback(f, t), triggers(triggers) {}
+        bool triggers;
+        int child = -1;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return (triggers || o->hasContactResponse()) && ClosestRayResultCallback::needsCollision(proxy);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+        }
+    } cb(from, to, hitTriggers);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    Collider* c = colliderOf(cb.m_collisionObject, cb.child);
+    if (!c) return std::nullopt;
+    return RaycastHit{c, fromBt(cb.m_hitPointWorld), fromBt(cb.m_hitNormalWorld), cb.m_closestHitFraction * maxDistance};
+}
+
+void PhysicsWorld::addBodyObserver(Rigidbody& rb, BodyObserver& observer) {
+    auto it = impl_->bodies.find(rb.id_);
+    if (it == impl_->bodies.end()) return;
+    it->second.observers.push_back(&observer);
+    if (it->second.record) observer.bodyCreated(*static_cast<btRigidBody*>(it->second.record->object.get()));
+}
+
+void PhysicsWorld::removeBodyObserver(Rigidbody& rb, BodyObserver& observer) {
+    auto it = impl_->bodies.find(rb.id_);
+    if (it == impl_->bodies.end()) return;
+    if (it->second.record) observer.bodyDestroying(*static_cast<btRigidBody*>(it->second.record->object.get()));
+    std::erase(it->second.observers, &observer);
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.world_) return;
+    uint32_t id = impl_->nextId++;
+    c.id_ = id;
+    c.world_ = this;
+    impl_->colliders[id].collider = &c;
+    impl_->dirtyColliders.insert(id);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    if (c.world_ != this) return;
+    uint32_t id = c.id_;
+    auto it = impl_->colliders.find(id);
+    if (it != impl_->colliders.end()) {
+        if (it->second.rigidbody && !c.isTrigger()) impl_->dirtyBodies.insert(it->second.rigidbody);
+        impl_->dropRecord(it->second.own);
+        impl_->colliders.erase(it);
+    }
+    impl_->dirtyColliders.erase(id);
+    impl_->forgetPairs(id);
+    c.id_ = 0;
+    c.world_ = nullptr;
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) {
+    if (c.world_ == this) impl_->dirtyColliders.insert(c.id_);
+}
+
+void PhysicsWorld::addRigidbody(Rigidbody& rb) {
+    if (rb.world_) return;
+    uint32_t id = impl_->nextId++;
+    rb.id_ = id;
+    rb.world_ = this;
+    impl_->bodies[id].rb = &rb;
+    impl_->dirtyBodies.insert(id);
+    // colliders below may have been static or on a body further up until now
+    for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
+        if (c->world_ == this) impl_->dirtyColliders.insert(c->id_);
+}
+
+void PhysicsWorld::removeRigidbody(Rigidbody& rb) {
+    if (rb.world_ != this) return;
+    uint32_t id = rb.id_;
+    auto it = impl_->bodies.find(id);
+    if (it != impl_->bodies.end()) {
+        impl_->dropBody(it->second);
+        impl_->bodies.erase(it);
+    }
+    impl_->dirtyBodies.erase(id);
+    for (auto& [cid, e] : impl_->colliders)
+        if (e.rigidbody == id) {
+            e.rigidbody = 0;
+            impl_->dirtyColliders.insert(cid);
+        }
+    rb.id_ = 0;
+    rb.world_ = nullptr;
+}
+
+void PhysicsWorld::rigidbodyChanged(Rigidbody& rb) {
+    if (rb.world_ != this) return;
+    impl_->dirtyBodies.insert(rb.id_);
+}
+
+btRigidBody* PhysicsWorld::bodyOf(const Rigidbody& rb) const {
+    auto it = impl_->bodies.find(rb.id_);
+    if (it == impl_->bodies.end() || !it->second.record) return nullptr;
+    return static_cast<btRigidBody*>(it->second.record->object.get());
+}
+
+Vec3 PhysicsWorld::velocityOf(const Rigidbody& rb) const {
+    auto it = impl_->bodies.find(rb.id_);
+    if (it == impl_->bodies.end()) return Vec3(0);
+    if (!it->second.record) return fromBt(it->second.velocity);
+    return fromBt(static_cast<btRigidBody*>(it->second.record->object.get())->getLinearVelocity());
+}
+
+void PhysicsWorld::setVelocityOf(Rigidbody& rb, const Vec3& v) {
+    auto it = impl_->bodies.find(rb.id_);
+    if (it == impl_->bodies.end()) return;
+    it->second.velocity = toBt(v);
+    if (!it->second.record) return;
+    auto* body = static_cast<btRigidBody*>(it->second.record->object.get());
+    body->setLinearVelocity(toBt(v));
+    if (v != Vec3(0)) body->activate(true);
+}
+
+} // namespace engine

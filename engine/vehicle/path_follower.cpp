@@ -1,0 +1,129 @@
+#include "engine/vehicle/path_follower.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSamples = 16; // per segment, for measuring the curve
+
+Vec3 catmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
+    float t2 = t * t, t3 = t2 * t;
+    return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                   (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
+}
+
+Quat lookRotation(const Vec3& direction) {
+    Vec3 z = glm::normalize(direction);
+    Vec3 x = glm::cross(axis::up, z);
+    if (glm::length(x) < 1e-5f) x = axis::right;
+    x = glm::normalize(x);
+    return glm::quat_cast(glm::mat3(x, glm::cross(z, x), z));
+}
+
+} // namespace
+
+void PathFollower::pause() { paused_ = true; }
+
+void PathFollower::resume() {
+    if (!paused_) return;
+    paused_ = false;
+    rebuild();
+}
+
+float PathFollower::remainingDistance() const { return loop ? length_ - distance_ : std::max(length_ - distance_, 0.0f); }
+
+void PathFollower::rebuild() {
+    nodes_.clear();
+    if (!points.empty()) {
+        for (auto& p : points)
+            if (GameObject* o = p.get()) nodes_.push_back(o->transform().position());
+    } else {
+        nodes_ = positions;
+    }
+    table_.clear();
+    length_ = 0;
+    int segments = static_cast<int>(nodes_.size()) - (loop ? 0 : 1);
+    if (nodes_.size() < 2 || segments <= 0) return;
+    table_.push_back(0);
+    Vec3 previous = curve(0, 0);
+    for (int s = 0; s < segments; ++s)
+        for (int i = 1; i <= kSamples; ++i) {
+            Vec3 p = curve(s, float(i) / kSamples);
+            length_ += glm::length(p - previous);
+            table_.push_back(length_);
+            previous = p;
+        }
+    distance_ = loop && length_ > 0 ? std::fmod(distance_, length_) : std::clamp(distance_, 0.0f, length_);
+}
+
+Vec3 PathFollower::curve(int segment, float t) const {
+    const int n = static_cast<int>(nodes_.size());
+    auto at = [&](int i) {
+        if (loop) return nodes_[size_t(((i % n) + n) % n)];
+        return nodes_[size_t(std::clamp(i, 0, n - 1))];
+    };
+    return catmullRom(at(segment - 1), at(segment), at(segment + 1), at(segment + 2), t);
+}
+
+Vec3 PathFollower::pointAt(float distance) const {
+    if (nodes_.empty()) return transform().position();
+    if (table_.size() < 2) return nodes_.front();
+    distance = loop ? std::fmod(std::fmod(distance, length_) + length_, length_) : std::clamp(distance, 0.0f, length_);
+    auto it = std::upper_bound(table_.begin(), table_.end(), distance);
+    size_t hi = std::clamp<size_t>(size_t(it - table_.begin()), 1, table_.size() - 1);
+    size_t lo = hi - 1;
+    float span = table_[hi] - table_[lo];
+    float f = span > 0 ? (distance - table_[lo]) / span : 0;
+    float sample = float(lo) + f;
+    int segment = std::min(static_cast<int>(sample / kSamples), static_cast<int>(table_.size() - 2) / kSamples);
+    return curve(segment, (sample - float(segment * kSamples)) / kSamples);
+}
+
+Vec3 PathFollower::directionAt(float distance) const {
+    constexpr float h = 0.05f;
+    float a = loop ? distance - h : std::max(distance - h, 0.0f);
+    float b = loop ? distance + h : std::min(distance + h, length_);
+    Vec3 d = pointAt(b) - pointAt(a);
+    return glm::length(d) > 1e-6f ? glm::normalize(d) : transform().forward();
+}
+
+void PathFollower::setDistance(float distance) {
+    distance_ = loop && length_ > 0 ? std::fmod(std::fmod(distance, length_) + length_, length_) : std::clamp(distance, 0.0f, length_);
+    finished_ = !loop && length_ > 0 && distance_ >= length_;
+    place();
+}
+
+void PathFollower::onEnable() {
+    distance_ = 0;
+    finished_ = false;
+    paused_ = false;
+    rebuild();
+    place();
+}
+
+void PathFollower::place() {
+    if (table_.size() < 2) return;
+    Transform& t = transform();
+    if (orientToPath) t.setPositionAndRotation(pointAt(distance_), lookRotation(directionAt(distance_)));
+    else t.setPosition(pointAt(distance_));
+}
+
+void PathFollower::update() {
+    if (paused_ || finished_ || table_.size() < 2) return;
+    distance_ += speed * static_cast<float>(gameObject().runtime().time().deltaTime());
+    if (loop) {
+        distance_ = std::fmod(distance_, length_);
+    } else if (distance_ >= length_) {
+        distance_ = length_;
+        finished_ = true;
+    }
+    place();
+    if (finished_) onPathEnd.invoke();
+}
+
+} // namespace engine

@@ -1,0 +1,202 @@
+#include "engine/vehicle/vehicle_controller.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+constexpr float kGravity = 9.81f;
+// Below this speed (km/h) the brake pedal selects reverse and the throttle selects forward.
+constexpr float kGearChangeSpeed = 1.0f;
+
+// Bullet's own vehicle raycaster takes a trigger volume for "no ground"; this one sees only solid
+// things other than the chassis.
+class SolidGroundRaycaster : public btVehicleRaycaster {
+public:
+    SolidGroundRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Callback : btCollisionWorld::ClosestRayResultCallback {
+            Callback(const btVector3& f, const btVector3& t, const btCollisionObject& self) : ClosestRayResultCallback(f, t), self(self) {}
+            const btCollisionObject& self;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return o != &self && o->hasContactResponse();
+            }
+        } cb(from, to, chassis_);
+        world_.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+
+private:
+    btDynamicsWorld& world_;
+    const btCollisionObject& chassis_;
+};
+
+// Pull that fades as the speed nears its limit, and stops at the limit.
+float taper(float speed, float top) {
+    if (top <= 0 || speed >= top) return 0;
+    float r = std::max(speed, 0.0f) / top;
+    return 1 - r * r;
+}
+
+} // namespace
+
+VehicleController::VehicleController() = default;
+
+VehicleController::~VehicleController() { releaseVehicle(); }
+
+void VehicleController::setInputs(float steer, float throttle, float brake) {
+    steer_ = std::clamp(steer, -1.0f, 1.0f);
+    throttle_ = std::clamp(throttle, 0.0f, 1.0f);
+    brake_ = std::clamp(brake, 0.0f, 1.0f);
+}
+
+float VehicleController::speedKmh() const {
+    if (!vehicle_) return 0;
+    const btRigidBody* body = vehicle_->getRigidBody();
+    btVector3 forward = body->getWorldTransform().getBasis().getColumn(2);
+    return 3.6f * forward.dot(body->getLinearVelocity());
+}
+
+int VehicleController::wheelCount() const { return vehicle_ ? vehicle_->getNumWheels() : 0; }
+
+bool VehicleController::wheelOnGround(int index) const {
+    return vehicle_ && index >= 0 && index < vehicle_->getNumWheels() && vehicle_->getWheelInfo(index).m_raycastInfo.m_isInContact;
+}
+
+int VehicleController::wheelsOnGround() const {
+    int n = 0;
+    for (int i = 0; i < wheelCount(); ++i) n += wheelOnGround(i) ? 1 : 0;
+    return n;
+}
+
+void VehicleController::onEnable() {
+    mounts_.clear();
+    const Transform& self = transform();
+    for (auto& w : wheels) {
+        Mount m;
+        m.object = w;
+        if (GameObject* o = w.get()) m.local = self.inverseTransformPoint(o->transform().position());
+        m.steers = m.local.z > 0;
+        m.drives = m.local.z < 0;
+        mounts_.push_back(m);
+    }
+    reverse_ = false;
+    steerAngle_ = 0;
+    world_ = &PhysicsWorld::of(gameObject().runtime());
+    if (Rigidbody* rb = gameObject().getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) {
+        rigidbody_ = rb;
+        world_->addBodyObserver(*rb, *this);
+    }
+}
+
+void VehicleController::onDisable() {
+    if (Rigidbody* rb = rigidbody_.get(); rb && world_) world_->removeBodyObserver(*rb, *this);
+    releaseVehicle();
+    rigidbody_ = nullptr;
+}
+
+void VehicleController::bodyCreated(btRigidBody& body) {
+    releaseVehicle();
+    Rigidbody* rb = rigidbody_.get();
+    if (!rb || mounts_.empty()) return;
+    btDiscreteDynamicsWorld& world = world_->bullet();
+    raycaster_ = std::make_unique<SolidGroundRaycaster>(world, body);
+    btRaycastVehicle::btVehicleTuning tuning;
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &body, raycaster_.get());
+    vehicle_->setCoordinateSystem(0, 1, 2);
+    const float mass = rb->mass();
+    for (const Mount& m : mounts_) {
+        btWheelInfo& w = vehicle_->addWheel(toBt(m.local - rb->centerOfMass()), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                            suspensionRestLength, wheelRadius, tuning, m.steers);
+        w.m_suspensionStiffness = suspensionStiffness;
+        w.m_wheelsDampingRelaxation = suspensionDamping;
+        w.m_wheelsDampingCompression = suspensionCompression;
+        w.m_frictionSlip = frictionSlip;
+        w.m_rollInfluence = rollInfluence;
+        w.m_maxSuspensionTravelCm = suspensionRestLength * 100;
+        // Bullet's default of 6000 N cannot hold a heavy vehicle up
+        w.m_maxSuspensionForce = 2 * mass * kGravity;
+    }
+    world.addAction(vehicle_.get());
+}
+
+void VehicleController::bodyDestroying(btRigidBody&) { releaseVehicle(); }
+
+void VehicleController::releaseVehicle() {
+    if (vehicle_ && world_) world_->bullet().removeAction(vehicle_.get());
+    vehicle_.reset();
+    raycaster_.reset();
+}
+
+void VehicleController::fixedUpdate() {
+    if (!rigidbody_) {
+        if (Rigidbody* rb = gameObject().getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) {
+            rigidbody_ = rb;
+            world_->addBodyObserver(*rb, *this);
+        }
+    }
+    if (!vehicle_) return;
+    const float dt = static_cast<float>(gameObject().runtime().time().fixedDeltaTime());
+    const float v = speedKmh();
+
+    if (!reverse_ && brake_ > 0 && throttle_ <= 0 && v < kGearChangeSpeed) reverse_ = true;
+    else if (reverse_ && throttle_ > 0 && v > -kGearChangeSpeed) reverse_ = false;
+
+    float drive = 0, pedalBrake = 0;
+    if (!reverse_) {
+        drive = throttle_ * taper(v, topSpeed);
+        pedalBrake = brake_;
+    } else {
+        drive = -brake_ * taper(-v, reverseTopSpeed);
+        pedalBrake = throttle_;
+    }
+
+    int driven = 0;
+    for (const Mount& m : mounts_) driven += m.drives ? 1 : 0;
+    const int n = static_cast<int>(mounts_.size());
+    float brakeTotal = pedalBrake > 0 ? pedalBrake * brakeForce : (drive == 0 ? rollingResistance : 0);
+
+    // full lock only at low speed: a heavy vehicle turning hard at speed would roll over
+    float limit = maxSteerAngle * (1 - 0.6f * std::min(std::abs(v) / std::max(topSpeed, 1.0f), 1.0f));
+    float target = steer_ * limit;
+    float stepAngle = steerSpeed * maxSteerAngle * dt;
+    steerAngle_ += std::clamp(target - steerAngle_, -stepAngle, stepAngle);
+
+    for (int i = 0; i < n; ++i) {
+        const Mount& m = mounts_[size_t(i)];
+        vehicle_->applyEngineForce(m.drives && driven ? engineForce * drive / float(driven) : 0, i);
+        float b = brakeTotal / float(n);
+        if (handbrake_ && m.drives && driven) b += handbrakeForce / float(driven);
+        // Bullet takes the brake as the most impulse a wheel may take in one step
+        vehicle_->setBrake(b * dt, i);
+        vehicle_->setSteeringValue(m.steers ? glm::radians(steerAngle_) : 0, i);
+    }
+    if (throttle_ > 0 || brake_ > 0 || steer_ != 0) vehicle_->getRigidBody()->activate(true);
+}
+
+void VehicleController::lateUpdate() {
+    if (!vehicle_) return;
+    for (int i = 0; i < vehicle_->getNumWheels() && size_t(i) < mounts_.size(); ++i) {
+        GameObject* o = mounts_[size_t(i)].object.get();
+        if (!o) continue;
+        vehicle_->updateWheelTransform(i, false);
+        const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
+        o->transform().setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
+    }
+}
+
+} // namespace engine
