@@ -284,6 +284,22 @@ private:
             size_t colon = c == std::string::npos ? std::string::npos : what.find(": ", c);
             std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
             error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": bad JSON: " + reason;
+        } catch (const json::out_of_range& e) {
+            // number overflow carries no position: find the number it quotes
+            std::string what = e.what();
+            size_t q = what.find('\'');
+            size_t end = q == std::string::npos ? q : what.find('\'', q + 1);
+            std::string token = end == std::string::npos ? std::string() : what.substr(q + 1, end - q - 1);
+            size_t at = token.empty() ? std::string::npos : text.find(token);
+            std::string reason = "bad JSON: number out of range" + (token.empty() ? std::string() : " '" + token + "'");
+            if (at == std::string::npos) {
+                error = reason;
+            } else {
+                size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+                size_t lineStart = text.rfind('\n', at);
+                size_t column = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+                error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
+            }
         } catch (const std::exception& e) {
             error = std::string("bad JSON: ") + e.what();
         }
@@ -589,7 +605,10 @@ private:
         if (!made) return nullptr;
         Record& rec = *made;
         GameObject* root = rec.object;
-        if (!shownId.empty()) registerId(full, {&rec, nullptr}, prefix);
+        if (!shownId.empty()) {
+            registerId(full, {&rec, nullptr}, prefix);
+            rec.id = full; // messages name the instance as the scene writes it
+        }
 
         if (j.contains("name")) {
             if (j["name"].is_string()) root->setName(name);
