@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/ui/ui.h"
 #include "ui_fixture.h"
 
 namespace engine::test {
@@ -112,6 +113,18 @@ TEST_F(UiFixture, ElementOutsideAnyCanvasLaysOutOnTheScreen) {
     r.setPivot({1, 0});
     r.setSizeDelta({50, 50});
     expectRect(r.screenRect(kScreen), Rect{{1230, 0}, {50, 50}}, "lower-right of the screen");
+}
+
+TEST_F(UiFixture, CopiesKeepTheirLayout) {
+    registerUiComponents();
+    GameObject& coin = element("Coin", canvasObject, {30, 40}, {16, 16});
+    rectOf(coin).setAnchorMin({1, 1});
+    rectOf(coin).setAnchorMax({1, 1});
+    GameObject& copy = rt.instantiate(coin, &canvasObject.transform());
+    auto* rect = dynamic_cast<RectTransform*>(&copy.transform());
+    ASSERT_NE(rect, nullptr);
+    expectRect(rect->screenRect(kScreen), rectOf(coin).screenRect(kScreen), "copy");
+    EXPECT_EQ(rect->anchorMin(), Vec2(1, 1));
 }
 
 } // namespace
