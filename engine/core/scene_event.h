@@ -39,6 +39,14 @@ class SceneEvent {
 public:
     std::vector<EventListener> listeners;
 
+    SceneEvent() = default;
+    // Copies (spawned objects) keep the scene's listeners; run-time ones belong to the original.
+    SceneEvent(const SceneEvent& other) : listeners(other.listeners) {}
+    SceneEvent& operator=(const SceneEvent& other) {
+        listeners = other.listeners;
+        return *this;
+    }
+
     int addListener(std::function<void()> fn);
     void removeListener(int id);
     void removeAllListeners() { runtime_.clear(); }

@@ -106,6 +106,8 @@ TEST_F(SceneFixture, InstantiateCopiesComponentsChildrenAndRemapsInnerReferences
     m.peer = &km;
     m.list = {Ref<GameObject>(&kid), Ref<GameObject>(&outside)};
     m.onFire.listeners.push_back({Ref<GameObject>(&kid), "Marker", "fire", {}});
+    int runtimeCalls = 0;
+    m.onFire.addListener([&] { ++runtimeCalls; });
 
     GameObject& copy = rt.instantiate(tmpl);
     auto* cm = copy.getComponent<Marker>();
@@ -121,6 +123,7 @@ TEST_F(SceneFixture, InstantiateCopiesComponentsChildrenAndRemapsInnerReferences
     cm->onFire.invoke();
     EXPECT_EQ(copyKid->getComponent<Marker>()->fired, 1);
     EXPECT_EQ(km.fired, 0);
+    EXPECT_EQ(runtimeCalls, 0); // listeners added at run time stay with the original
 }
 
 TEST_F(SceneFixture, EventsFireSceneListenersInOrderThenRunTimeOnes) {
