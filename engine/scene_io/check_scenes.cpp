@@ -1,6 +1,7 @@
 #include "engine/scene_io/check_scenes.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -46,14 +47,17 @@ int checkScenes(const std::filesystem::path& assetsDir, std::ostream& out) {
             problems.push_back(std::string(e.file) + ": missing (scene \"" + e.name + "\", build index " +
                                std::to_string(e.buildIndex) + ")");
 
-    Runtime scratch;
+    // the scenes are never registered with the runtime, so nothing in them wakes up
+    std::optional<Runtime> scratch;
+    Runtime* runtime = Runtime::tryCurrent();
+    if (!runtime) runtime = &scratch.emplace();
     SceneReader reader(assetsDir, AssetLibrary::instance());
     for (auto& file : jsonFiles(assetsDir, "scenes", problems)) {
-        Scene scene(scratch, file, -1);
+        Scene scene(*runtime, file, -1);
         reader.readScene(scene, file, problems);
     }
     for (auto& file : jsonFiles(assetsDir, "prefabs", problems)) {
-        Scene scene(scratch, file, -1);
+        Scene scene(*runtime, file, -1);
         reader.readPrefab(scene, file, problems);
     }
     for (auto& p : problems) out << p << '\n';

@@ -100,8 +100,12 @@ public:
     std::shared_ptr<TestSprite> sprite;
     std::shared_ptr<Orphan> orphan;
     bool awoke = false;
+    static inline int woken = 0; // over all probes
 
-    void awake() override { awoke = true; }
+    void awake() override {
+        awoke = true;
+        ++woken;
+    }
 
     static void reflect(Reflector<Probe>& r) {
         r.field("count", &Probe::count)
