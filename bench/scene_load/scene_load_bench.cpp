@@ -1,0 +1,136 @@
+// Loading a generated 5,000-object scene file against a plain JSON parse of the same text.
+// Goal: the load (read, parse, build, resolve references) takes at most twice the parse.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/scene_io/asset_library.h"
+#include "engine/scene_io/core_components.h"
+#include "engine/scene_io/scene_reader.h"
+
+namespace {
+
+using namespace engine;
+
+class Mover : public Component {
+public:
+    float speed = 0;
+    int lane = 0;
+    Vec3 target{0, 0, 0};
+    std::string label;
+    Ref<GameObject> next;
+    static void reflect(Reflector<Mover>& r) {
+        r.field("speed", &Mover::speed)
+            .field("lane", &Mover::lane)
+            .field("target", &Mover::target)
+            .field("label", &Mover::label)
+            .field("next", &Mover::next);
+    }
+};
+
+class Lamp : public Component {
+public:
+    Color tint;
+    bool lit = false;
+    std::vector<int> ids;
+    Ref<Mover> leader;
+    static void reflect(Reflector<Lamp>& r) {
+        r.field("tint", &Lamp::tint).field("lit", &Lamp::lit).field("ids", &Lamp::ids).field("leader", &Lamp::leader);
+    }
+};
+
+constexpr int kObjects = 5000;
+
+// Groups of ten: a parent with nine children; every object refers to the one before it.
+std::string sceneText() {
+    nlohmann::json objects = nlohmann::json::array();
+    nlohmann::json* group = nullptr;
+    for (int i = 0; i < kObjects; ++i) {
+        nlohmann::json o;
+        o["id"] = "o" + std::to_string(i);
+        o["name"] = "Object" + std::to_string(i);
+        o["transform"] = {{"position", {i * 0.5, 0, -i * 0.25}}, {"rotation", {0, i % 360, 0}}};
+        std::string prev = "o" + std::to_string(i == 0 ? 0 : i - 1);
+        o["components"] = {
+            {{"type", "Mover"},
+             {"fields", {{"speed", 1.5 + i}, {"lane", i % 4}, {"target", {1, 2, 3}}, {"label", "mover"}, {"next", {{"ref", prev}}}}}},
+            {{"type", "Lamp"},
+             {"fields", {{"tint", "#ffcc00"}, {"lit", i % 2 == 0}, {"ids", {i, i + 1, i + 2}}, {"leader", {{"ref", prev}}}}}}};
+        if (i % 10 == 0) {
+            o["children"] = nlohmann::json::array();
+            objects.push_back(std::move(o));
+            group = &objects.back()["children"];
+        } else {
+            group->push_back(std::move(o));
+        }
+    }
+    return nlohmann::json{{"objects", objects}}.dump(1);
+}
+
+struct Fixture {
+    std::filesystem::path dir;
+    std::string text;
+    Fixture() {
+        registerCoreComponents();
+        ComponentRegistry::instance().add<Mover>("Mover");
+        ComponentRegistry::instance().add<Lamp>("Lamp");
+        dir = std::filesystem::temp_directory_path() / ("coachline-bench-scene-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir / "scenes");
+        text = sceneText();
+        std::ofstream(dir / "scenes/big.json", std::ios::binary) << text;
+    }
+    ~Fixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_ParseJson(benchmark::State& state) {
+    const std::string& text = fixture().text;
+    for (auto _ : state) {
+        auto doc = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseJson)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScene(benchmark::State& state) {
+    Fixture& f = fixture();
+    Runtime rt;
+    SceneReader reader(f.dir, AssetLibrary::instance());
+    for (auto _ : state) {
+        auto scene = std::make_unique<Scene>(rt, "big", -1);
+        std::vector<std::string> problems;
+        bool ok = reader.readScene(*scene, "scenes/big.json", problems);
+        if (!ok || scene->objects().size() != kObjects) {
+            state.SkipWithError(problems.empty() ? "wrong object count" : problems.front().c_str());
+            break;
+        }
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.text.size()));
+}
+BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
