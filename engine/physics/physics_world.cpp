@@ -23,6 +23,7 @@ enum Group : int {
     kKinematicSolid = 4,
     kStaticTrigger = 8,
     kMovingTrigger = 16,
+    kPhantom = 32, // a body with nothing solid on it: moves, touches nothing
 };
 constexpr int kAll = 31;
 // Neither side moved by physics, or two kinematic bodies: nothing to report, nothing to solve.
@@ -31,6 +32,7 @@ int maskOf(int group) {
         case kStaticSolid: return kDynamicSolid | kMovingTrigger;
         case kKinematicSolid: return kDynamicSolid | kStaticTrigger | kMovingTrigger;
         case kStaticTrigger: return kDynamicSolid | kKinematicSolid | kMovingTrigger;
+        case kPhantom: return 0;
         default: return kAll;
     }
 }
@@ -80,6 +82,7 @@ struct Record {
     std::unique_ptr<btCollisionObject> object;
     std::vector<uint32_t> colliders; // by compound child index, or the one collider
     Pose last;                       // the pose this record last took from or gave to its Transform
+    btVector3 linear{0, 0, 0}, angular{0, 0, 0}; // velocities before the step, for impact speeds
 };
 
 struct ColliderEntry {
@@ -220,18 +223,25 @@ struct PhysicsWorld::Impl {
             r->children.push_back(std::move(child));
             r->colliders.push_back(cid);
         }
-        if (r->colliders.empty()) return; // nothing solid to simulate yet
-        r->group = rb.isKinematic() ? kKinematicSolid : kDynamicSolid;
+        bool phantom = r->colliders.empty();
+        if (phantom) {
+            // it still moves and carries its triggers, but has no surface
+            r->children.push_back(std::make_unique<btSphereShape>(0.01f));
+            compound->addChildShape(btTransform::getIdentity(), r->children.back().get());
+        }
+        r->group = phantom ? kPhantom : rb.isKinematic() ? kKinematicSolid : kDynamicSolid;
         r->last = objectPose;
         btVector3 inertia(0, 0, 0);
         float mass = std::max(rb.mass(), 0.001f);
-        compound->calculateLocalInertia(mass, inertia);
+        if (phantom) btSphereShape(0.5f).calculateLocalInertia(mass, inertia);
+        else compound->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
         info.m_startWorldTransform = toBt(bodyPose.position, bodyPose.rotation);
         info.m_linearDamping = std::clamp(rb.drag(), 0.0f, 1.0f);
         info.m_angularDamping = std::clamp(rb.angularDrag(), 0.0f, 1.0f);
         auto body = std::make_unique<btRigidBody>(info);
         r->shape = std::move(compound);
+        if (phantom) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (rb.isKinematic()) {
             body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             body->setActivationState(DISABLE_DEACTIVATION);
@@ -266,12 +276,12 @@ struct PhysicsWorld::Impl {
         for (auto& [id, e] : bodies) {
             Record* r = e.record.get();
             if (!r) continue;
+            auto* body = static_cast<btRigidBody*>(r->object.get());
             Pose now = worldPose(e.rb->transform());
             if (samePose(now, r->last)) continue;
-            auto* body = static_cast<btRigidBody*>(r->object.get());
             btTransform bt = toBt(e.rb->transform().transformPoint(e.rb->centerOfMass()), now.rotation);
             body->setWorldTransform(bt);
-            if (r->group == kDynamicSolid) {
+            if (!e.rb->isKinematic()) {
                 body->setInterpolationWorldTransform(bt);
                 body->activate(true);
             }
@@ -288,10 +298,19 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    void saveVelocities() {
+        for (auto& [id, e] : bodies)
+            if (Record* r = e.record.get()) {
+                auto* body = static_cast<btRigidBody*>(r->object.get());
+                r->linear = body->getLinearVelocity();
+                r->angular = body->getAngularVelocity();
+            }
+    }
+
     void writeBack() {
         for (auto& [id, e] : bodies) {
             Record* r = e.record.get();
-            if (!r || r->group != kDynamicSolid || !r->object->isActive()) continue;
+            if (!r || e.rb->isKinematic() || !r->object->isActive()) continue;
             const btTransform& bt = r->object->getWorldTransform();
             Quat rot = fromBt(bt.getRotation());
             Vec3 origin = fromBt(bt.getOrigin()) - rot * e.rb->centerOfMass();
@@ -333,11 +352,11 @@ struct PhysicsWorld::Impl {
                 } else if (!touchNow.count(key)) {
                     touchNow[key] = {a, b};
                     if (!touching.count(key)) {
-                        auto* b0 = btRigidBody::upcast(m->getBody0());
-                        auto* b1 = btRigidBody::upcast(m->getBody1());
                         btVector3 at = pt.getPositionWorldOnB();
-                        btVector3 v0 = b0 ? b0->getVelocityInLocalPoint(at - b0->getCenterOfMassPosition()) : btVector3(0, 0, 0);
-                        btVector3 v1 = b1 ? b1->getVelocityInLocalPoint(at - b1->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+                        auto speedAt = [&at](const btCollisionObject* o, const Record* r) {
+                            return r->linear + r->angular.cross(at - o->getWorldTransform().getOrigin());
+                        };
+                        btVector3 v0 = speedAt(m->getBody0(), r0), v1 = speedAt(m->getBody1(), r1);
                         events.push_back({Event::Collide, a, b, fromBt(at), fromBt(pt.m_normalWorldOnB), fromBt(v0 - v1)});
                     }
                 }
@@ -429,6 +448,7 @@ void PhysicsWorld::step(double dt) {
     Impl& m = *impl_;
     m.flush();
     m.syncFromTransforms();
+    m.saveVelocities();
     m.world.stepSimulation(static_cast<btScalar>(dt), 0);
     ++m.steps;
     m.writeBack();
@@ -458,7 +478,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
         int child = -1;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return (triggers || o->hasContactResponse()) && ClosestRayResultCallback::needsCollision(proxy);
+            return triggers || o->hasContactResponse();
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
             child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

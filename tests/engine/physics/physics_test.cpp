@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+
+using namespace engine;
+
+namespace {
+
+struct Seen {
+    std::string kind;
+    std::string otherTag;
+    int64_t step;
+};
+
+// Writes down every physics event its object hears.
+class Recorder : public Component {
+public:
+    std::vector<Seen> seen;
+    std::vector<Seen>* copy = nullptr; // outlives this recorder when its object is destroyed
+    std::function<void(Collider&)> onEnter;
+    void note(std::string kind, const Collider& o) {
+        seen.push_back({std::move(kind), o.tag(), step()});
+        if (copy) copy->push_back(seen.back());
+    }
+    int64_t step() const { return PhysicsWorld::of(gameObject().runtime()).stepCount(); }
+    void onTriggerEnter(Collider& o) override {
+        note("enter", o);
+        if (onEnter) onEnter(o);
+    }
+    void onTriggerStay(Collider& o) override { note("stay", o); }
+    void onTriggerExit(Collider& o) override { note("exit", o); }
+    void onCollisionEnter(const Collision& c) override { seen.push_back({"collide", c.other->tag(), step()}); }
+    int count(const std::string& kind) const {
+        int n = 0;
+        for (auto& s : seen) n += s.kind == kind;
+        return n;
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    Runtime rt;
+    Scene& scene = rt.createScene("physics");
+
+    GameObject& box(const std::string& name, const Vec3& at, const Vec3& size, bool trigger, const std::string& tag = "Untagged") {
+        GameObject& o = scene.createObject(name);
+        o.setTag(tag);
+        o.transform().setPosition(at);
+        auto& c = o.addComponent<BoxCollider>();
+        c.setSize(size);
+        c.setTrigger(trigger);
+        return o;
+    }
+    // A weightless ball that coasts along +X.
+    GameObject& ball(const Vec3& at, const Vec3& velocity, const std::string& tag = "Player") {
+        GameObject& o = scene.createObject("ball");
+        o.setTag(tag);
+        o.transform().setPosition(at);
+        auto& rb = o.addComponent<Rigidbody>();
+        rb.setUseGravity(false);
+        o.addComponent<SphereCollider>().setRadius(0.5f);
+        rb.setVelocity(velocity);
+        return o;
+    }
+    PhysicsWorld& world() { return PhysicsWorld::of(rt); }
+};
+
+TEST_F(PhysicsTest, BodyDrivenThroughTriggerHearsEnterStayEveryStepThenExitAndSoDoesTheVolume) {
+    GameObject& volume = box("volume", {5, 0, 0}, {2, 2, 2}, true, "checkpoints");
+    auto& volumeLog = volume.addComponent<Recorder>();
+    GameObject& b = ball({0, 0, 0}, {5, 0, 0});
+    auto& ballLog = b.addComponent<Recorder>();
+    rt.runFor(3);
+
+    for (auto* log : {&ballLog, &volumeLog}) {
+        ASSERT_GE(log->seen.size(), 3u);
+        EXPECT_EQ(log->seen.front().kind, "enter");
+        EXPECT_EQ(log->seen.back().kind, "exit");
+        EXPECT_EQ(log->count("enter"), 1);
+        EXPECT_EQ(log->count("exit"), 1);
+        // a stay on every physics step between the two, none missing, none doubled
+        for (size_t i = 1; i + 1 < log->seen.size(); ++i) {
+            EXPECT_EQ(log->seen[i].kind, "stay");
+            EXPECT_EQ(log->seen[i].step, log->seen[i - 1].step + 1);
+        }
+        EXPECT_EQ(log->seen.back().step, log->seen[log->seen.size() - 2].step + 1);
+    }
+    EXPECT_EQ(ballLog.seen.front().otherTag, "checkpoints");
+    EXPECT_EQ(volumeLog.seen.front().otherTag, "Player");
+    // the ball (radius 0.5) overlaps the 2 m box over 3 m of its path at 5 m/s: 0.6 s, 30 steps
+    EXPECT_NEAR(double(ballLog.seen.back().step - ballLog.seen.front().step), 30.0, 2.0);
+}
+
+TEST_F(PhysicsTest, NoStayWhileTimeStandsStill) {
+    box("volume", {0, 0, 0}, {4, 4, 4}, true, "traffic");
+    auto& log = ball({0, 0, 0}, {0, 0, 0}).addComponent<Recorder>();
+    rt.step(10);
+    int stays = log.count("stay");
+    EXPECT_GT(stays, 0);
+    rt.time().setTimeScale(0);
+    rt.step(60);
+    EXPECT_EQ(log.count("stay"), stays);
+    rt.time().setTimeScale(1);
+    rt.step(10);
+    EXPECT_GT(log.count("stay"), stays);
+}
+
+TEST_F(PhysicsTest, ColliderOnAChildReportsToItsObjectAndToTheBodysObject) {
+    box("volume", {0, 0, 0}, {4, 4, 4}, true, "gate");
+    GameObject& root = scene.createObject("bus");
+    root.transform().setPosition({-10, 0, 0});
+    auto& rb = root.addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    auto& rootLog = root.addComponent<Recorder>();
+    GameObject& child = scene.createObject("sensor");
+    child.transform().setParent(&root.transform(), false);
+    child.setTag("Player");
+    child.addComponent<BoxCollider>().setTrigger(true);
+    auto& childLog = child.addComponent<Recorder>();
+    rb.setVelocity({10, 0, 0});
+    rt.runFor(2);
+    for (auto* log : {&rootLog, &childLog}) {
+        EXPECT_EQ(log->count("enter"), 1);
+        EXPECT_EQ(log->count("exit"), 1);
+        ASSERT_FALSE(log->seen.empty());
+        EXPECT_EQ(log->seen.front().otherTag, "gate");
+    }
+    // the body moved its child trigger along with it
+    EXPECT_GT(child.transform().position().x, 5);
+}
+
+TEST_F(PhysicsTest, DisabledColliderDropsOutWithoutExitAndComesBackWithEnter) {
+    GameObject& volume = box("volume", {0, 0, 0}, {4, 4, 4}, true, "SeatBeltCheck");
+    auto& log = ball({0, 0, 0}, {0, 0, 0}).addComponent<Recorder>();
+    rt.step(10);
+    ASSERT_EQ(log.count("enter"), 1);
+    size_t before = log.seen.size();
+    volume.getComponent<BoxCollider>()->setEnabled(false);
+    rt.step(20);
+    EXPECT_EQ(log.seen.size(), before) << "nothing at all about a disabled collider, not even an exit";
+    volume.getComponent<BoxCollider>()->setEnabled(true);
+    rt.step(10);
+    EXPECT_EQ(log.count("enter"), 2);
+    EXPECT_EQ(log.count("exit"), 0);
+
+    volume.setActive(false);
+    size_t afterInactive = log.seen.size();
+    rt.step(10);
+    EXPECT_EQ(log.seen.size(), afterInactive);
+}
+
+TEST_F(PhysicsTest, DestroyedObjectIsNeverReportedAfterDestruction) {
+    GameObject& a = box("a", {0, 0, 0}, {4, 4, 4}, true, "traffic");
+    GameObject& b = box("b", {0, 0, 0}, {4, 4, 4}, true, "checkpoints");
+    GameObject& body = ball({0, 0, 0}, {0, 0, 0});
+    // the first listener removes whatever it enters; the second must never hear of it
+    auto& destroyer = body.addComponent<Recorder>();
+    destroyer.onEnter = [this](Collider& other) { rt.destroy(other.gameObject()); };
+    auto& second = body.addComponent<Recorder>();
+    std::vector<Seen> aSeen, bSeen;
+    a.addComponent<Recorder>().copy = &aSeen;
+    b.addComponent<Recorder>().copy = &bSeen;
+    rt.step(30);
+    EXPECT_EQ(destroyer.count("enter"), 2);
+    EXPECT_EQ(second.count("enter"), 0);
+    EXPECT_EQ(second.seen.size(), 0u);
+    // a volume may hear the enter before the ball removes it, and nothing after
+    for (auto* seen : {&aSeen, &bSeen}) {
+        EXPECT_LE(seen->size(), 1u);
+        for (auto& s : *seen) EXPECT_EQ(s.kind, "enter");
+    }
+    EXPECT_EQ(rt.findObject("a"), nullptr);
+    EXPECT_EQ(rt.findObject("b"), nullptr);
+    EXPECT_EQ(destroyer.count("exit"), 0);
+    EXPECT_EQ(destroyer.count("stay"), 0);
+}
+
+TEST_F(PhysicsTest, KinematicFreezesTheBodyWhereItStandsAndReleasingLetsItFallAgain) {
+    GameObject& o = scene.createObject("crate");
+    o.transform().setPosition({0, 20, 0});
+    auto& rb = o.addComponent<Rigidbody>();
+    rb.setMass(50);
+    o.addComponent<BoxCollider>();
+    rt.runFor(1);
+    float y = o.transform().position().y;
+    EXPECT_LT(y, 17);
+    rb.setKinematic(true);
+    rt.runFor(1);
+    EXPECT_NEAR(o.transform().position().y, y, 1e-4);
+    EXPECT_EQ(rb.velocity(), Vec3(0));
+    // a frozen body follows its transform
+    o.transform().setPosition({3, 10, 0});
+    rt.step(3);
+    EXPECT_NEAR(o.transform().position().x, 3, 1e-4);
+    rb.setKinematic(false);
+    rt.runFor(0.5);
+    EXPECT_LT(o.transform().position().y, 9.5);
+}
+
+TEST_F(PhysicsTest, CollisionEnterOncePerContactStartWithTheOtherTag) {
+    box("ground", {0, -0.5f, 0}, {50, 1, 50}, false, "road");
+    GameObject& o = scene.createObject("crate");
+    o.transform().setPosition({0, 3, 0});
+    auto& rb = o.addComponent<Rigidbody>();
+    rb.setMass(10);
+    o.addComponent<BoxCollider>();
+    auto& log = o.addComponent<Recorder>();
+    rt.runFor(3);
+    ASSERT_EQ(log.count("collide"), 1);
+    EXPECT_EQ(log.seen.front().otherTag, "road");
+    EXPECT_EQ(log.count("enter"), 0) << "solid bodies do not raise trigger events";
+    EXPECT_NEAR(o.transform().position().y, 0.5, 0.05);
+    EXPECT_TRUE(rb.isSleeping()) << "a body at rest goes to sleep";
+    // moved up by game code: teleported, falls, and touches down a second time
+    o.transform().setPosition({0, 3, 0});
+    rt.runFor(2);
+    EXPECT_EQ(log.count("collide"), 2);
+}
+
+TEST_F(PhysicsTest, CollisionReportsPointAndRelativeVelocityToBothSides) {
+    GameObject& wall = box("wall", {5, 0, 0}, {1, 4, 4}, false, "traffic");
+    struct Hit : Component {
+        std::vector<Collision> hits;
+        void onCollisionEnter(const Collision& c) override { hits.push_back(c); }
+    };
+    auto& wallHits = wall.addComponent<Hit>();
+    GameObject& b = ball({0, 0, 0}, {8, 0, 0});
+    auto& ballHits = b.addComponent<Hit>();
+    rt.runFor(1);
+    ASSERT_EQ(ballHits.hits.size(), 1u);
+    ASSERT_EQ(wallHits.hits.size(), 1u);
+    EXPECT_EQ(&ballHits.hits[0].other->gameObject(), &wall);
+    EXPECT_EQ(&wallHits.hits[0].other->gameObject(), &b);
+    EXPECT_NEAR(ballHits.hits[0].point.x, 4.5, 0.2);
+    EXPECT_GT(ballHits.hits[0].relativeVelocity.x, 6);
+    EXPECT_LT(wallHits.hits[0].relativeVelocity.x, -6);
+}
+
+TEST_F(PhysicsTest, RaycastFindsSolidCollidersAndSkipsTriggersUnlessAsked) {
+    box("ground", {0, -0.5f, 0}, {50, 1, 50}, false, "road");
+    box("volume", {0, 3, 0}, {4, 2, 4}, true, "Finished");
+    rt.step();
+    auto hit = world().raycast({0, 10, 0}, {0, -1, 0}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->tag(), "road");
+    EXPECT_NEAR(hit->distance, 10, 1e-3);
+    auto withTriggers = world().raycast({0, 10, 0}, {0, -1, 0}, 100, true);
+    ASSERT_TRUE(withTriggers);
+    EXPECT_EQ(withTriggers->collider->tag(), "Finished");
+    EXPECT_FALSE(world().raycast({0, 10, 0}, {0, 1, 0}, 100));
+}
+
+} // namespace
