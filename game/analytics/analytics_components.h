@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers FbAnalytics under its scene name.
+void registerAnalyticsComponents();
+
+} // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers AutoTyping and EnvirnmentController under their scene names.
+void registerEnvironmentComponents();
+
+} // namespace game

@@ -1,0 +1,495 @@
+#include "game/level/GamePlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/console.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/ads/ad_types.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/ads/adsManager.h"
+#include "game/analytics/FbAnalytics.h"
+#include "game/environment/EnvirnmentController.h"
+#include "game/level/LevelController.h"
+#include "game/state/GameManager.h"
+#include "game/state/constant.h"
+#include "game/state/soundManager.h"
+#include "game/world/PlayerController.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kStartEvents[3] = {"Start_CareerMode_Day_LevelNo_", "Start_CareerMode_Night_LevelNo_",
+                                         "Start_RaceMode_LevelNo_"};
+constexpr const char* kCompleteEvents[3] = {"Complete_CareerMode_Day_LevelNo_", "Complete_CareerMode_Night_LevelNo_",
+                                            "Complete_RaceMode_LevelNo_"};
+constexpr const char* kFailedEvents[3] = {"Failed_CareerMode_Day_LevelNo_", "Failed_CareerMode_Night_LevelNo_",
+                                          "Failed_RaceMode_LevelNo_"};
+constexpr int kRacingMode = 3;
+constexpr int kDayScene = 3;
+constexpr int kNightScene = 4;
+
+void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->setActive(active);
+}
+
+void setText(const engine::Ref<engine::Text>& label, const std::string& text) {
+    if (label) label->setText(text);
+}
+
+// "{0:00}:{1:00}" of whole minutes and whole seconds.
+std::string minutesAndSeconds(float seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(seconds / 60), static_cast<int>(std::fmod(seconds, 60.0f)));
+    return text;
+}
+
+engine::GameObject* entry(const std::vector<engine::Ref<engine::GameObject>>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[index].get() : nullptr;
+}
+
+void playSound(const std::shared_ptr<engine::AudioClip> soundManager::*clip) {
+    if (auto* sound = soundManager::instance.get()) sound->PlayClip(sound->*clip);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- opening the level
+
+void GamePlay::awake() {
+    gameObject().runtime().time().setTimeScale(1);
+    if (constant::currentMode == kRacingMode) constant::additiveSceneDayNightIndex = engine::Random::range(kDayScene, kNightScene + 1);
+    additiveSceneIndex = constant::additiveSceneDayNightIndex;
+    gameObject().runtime().loadScene(additiveSceneIndex, engine::LoadMode::Additive);
+}
+
+void GamePlay::onEnable() {
+    additiveSceneIndex = constant::additiveSceneDayNightIndex;
+    setActive(threeTwoOnePanel, false);
+    isSealtBelt = false;
+    totalcoins = 0;
+    setText(Timetxt, minutesAndSeconds(0));
+    once = false;
+    CutSceneCanvas(false);
+    if (ParkingObject) {
+        ParkingObject->setActive(false);
+        if (ParkingFillerImage) ParkingFillerImage->setFillAmount(0);
+    }
+    setActive(controlPanel, false);
+    setActive(startPanel, true);
+    for (auto* list : {&Nightlevels, &DayLevels, &Racinglevels, &players})
+        for (auto& object : *list) setActive(object, false);
+    levelNo = constant::currentLevel;
+    playerNo = constant::currentPlayer;
+    modeNumber = constant::currentMode;
+    setText(Leveltxt, "LEVEL " + std::to_string(levelNo));
+    engine::Console::log("playernumber selected..." + std::to_string(playerNo));
+    const std::vector<engine::Ref<engine::GameObject>>* levels = modeNumber == 3   ? &Racinglevels
+                                                                 : modeNumber == 2 ? &Nightlevels
+                                                                 : modeNumber == 1 ? &DayLevels
+                                                                                   : nullptr;
+    if (levels)
+        if (auto* level = entry(*levels, levelNo)) level->setActive(true);
+    if (auto* bus = entry(players, playerNo)) bus->setActive(true);
+    hidebanner();
+    showbanner();
+    sendLevelEvent(kStartEvents);
+    if (headlightbtn) headlightbtn->setActive(constant::additiveSceneDayNightIndex == kNightScene);
+}
+
+// ---------------------------------------------------------------- start of a drive
+
+void GamePlay::OkBtnPressed() {
+    click();
+    setActive(controlPanel, false);
+    setActive(startPanel, false);
+    auto* registry = GameManager::instance.get();
+    if (!registry) return;
+    if (registry->currentlevel && registry->currentlevel->isCutSceneOnstart) {
+        registry->currentlevel->EnableCutScenes(0);
+        setActive(startEnginBtn, false);
+    } else {
+        setActive(startEnginBtn, true);
+    }
+}
+
+void GamePlay::StartEnginPressed() {
+    playSound(&soundManager::enginstart);
+    setActive(startEnginBtn, false);
+    if (modeNumber != kRacingMode) {
+        setActive(controlPanel, true);
+        setMinimapShown(true);
+        setActive(startEnginBtn, false);
+        startTimeCounting();
+    } else {
+        setActive(threeTwoOnePanel, true);
+    }
+}
+
+void GamePlay::OnCompleteThreeTwoOne() {
+    auto* registry = GameManager::instance.get();
+    if (registry && registry->opponentController) registry->opponentController->enableDisablePathFollower(true);
+    setActive(controlPanel, true);
+    setMinimapShown(true);
+    setActive(startEnginBtn, false);
+    startTimeCounting();
+}
+
+void GamePlay::startTimeCounting() {
+    auto* registry = GameManager::instance.get();
+    if (registry && registry->currentlevel) LevelTime = registry->currentlevel->levelTime;
+    startRoutine(timerTick());
+}
+
+engine::Routine GamePlay::timerTick() {
+    // Scaled waits: the timer stands still while the game is paused or over.
+    for (;;) {
+        co_await engine::waitScaled(0.01);
+        if (LevelTime <= 0) {
+            setText(Timetxt, minutesAndSeconds(0));
+            co_return;
+        }
+        LevelTime -= static_cast<float>(gameObject().runtime().time().deltaTime());
+        showTime();
+    }
+}
+
+void GamePlay::showTime() { setText(Timetxt, minutesAndSeconds(LevelTime > 0 ? LevelTime : 0)); }
+
+// ---------------------------------------------------------------- pause, home, restart
+
+void GamePlay::PausebtnPressed() {
+    click();
+    gameObject().runtime().time().setTimeScale(0);
+    setActive(pausePanel, true);
+    showlargebanner();
+    showIntersitial(false);
+}
+
+void GamePlay::ResumeBtnPressed() {
+    hidebanner();
+    showbanner();
+    click();
+    gameObject().runtime().time().setTimeScale(1);
+    setActive(pausePanel, false);
+}
+
+void GamePlay::homebtnpressed() {
+    click();
+    // Leaving a finished level: the menu opens on the level list, where the next level waits.
+    if (once) constant::isLevelSelectionFromGamePlay = true;
+    setActive(loadingPanel, true);
+}
+
+void GamePlay::Restartbtn() {
+    click();
+    setActive(restartLoadingPanel, true);
+}
+
+// ---------------------------------------------------------------- controls
+
+void GamePlay::freezeBus(bool state) {
+    auto* registry = GameManager::instance.get();
+    if (registry && registry->playerController && registry->playerController->rb)
+        registry->playerController->rb->setKinematic(!state);
+}
+
+void GamePlay::setMinimapShown(bool shown) {
+    float s = shown ? 1.0f : 0.0f;
+    if (minimap) minimap->transform().setLocalScale({s, s, s});
+}
+
+void GamePlay::EnableDisableControls(bool state) {
+    activeFaidinout(true);
+    freezeBus(state);
+    setActive(controlPanel, state);
+    setMinimapShown(state);
+    setActive(chaseCamera, state);
+}
+
+void GamePlay::EnableDisableControls(bool state, bool IsStartEnginbtn) {
+    activeFaidinout(true);
+    freezeBus(state);
+    setActive(controlPanel, state);
+    setMinimapShown(state);
+    setActive(startEnginBtn, IsStartEnginbtn);
+    setActive(chaseCamera, IsStartEnginbtn);
+}
+
+void GamePlay::DisableControlswithoutCamera(bool state) {
+    activeFaidinout(true);
+    freezeBus(state);
+    setActive(controlPanel, state);
+    setMinimapShown(state);
+}
+
+void GamePlay::activeFaidinout(bool state) { setActive(fadeinout, state); }
+
+void GamePlay::CutSceneCanvas(bool state) { setActive(cutSceneActiveimages, state); }
+
+// ---------------------------------------------------------------- sounds and ads
+
+void GamePlay::click() {
+    if (soundManager::instance) soundManager::instance->Click();
+}
+
+void GamePlay::hidebanner() {
+    if (auto* ads = adsManager::instance.get()) {
+        ads->HideBanner();
+        ads->HideMediumBanner();
+    }
+}
+
+void GamePlay::showbanner() {
+    if (auto* ads = adsManager::instance.get()) ads->ShowBanner(engine::ads::AdSize::smartBanner(), engine::ads::AdPosition::Top);
+}
+
+void GamePlay::showlargebanner() {
+    if (auto* ads = adsManager::instance.get())
+        ads->ShowMediumBanner(engine::ads::AdSize::mediumRectangle(), engine::ads::AdPosition::BottomRight);
+}
+
+void GamePlay::showIntersitial(bool isrewardedIntersitial) { startRoutine(waitToShowAds(isrewardedIntersitial)); }
+
+engine::Routine GamePlay::waitToShowAds(bool isrewardedIntersitial) {
+    co_await engine::waitReal(0.5);
+    auto* ads = adsManager::instance.get();
+    if (!ads) co_return;
+    if (isrewardedIntersitial) {
+        engine::Ref<GamePlay> self(this);
+        ads->ShowRewardedIntersitital([self] { if (self) self->rewardedintersitialComplete(); }, "GET 2X COINS", true);
+    } else {
+        ads->ShowIntersitial();
+    }
+}
+
+void GamePlay::showRewarded() {
+    engine::Ref<GamePlay> self(this);
+    if (auto* ads = adsManager::instance.get()) ads->ShowRewarded([self] { if (self) self->Rewardedcomplete(); });
+}
+
+void GamePlay::Rewardedcomplete() { engine::Console::log(".............................."); }
+
+// ---------------------------------------------------------------- outcome
+
+void GamePlay::setAnalaytics(const std::string& logvalue) {
+    if (FbAnalytics::Instance) FbAnalytics::Instance->LogEvent(logvalue);
+}
+
+void GamePlay::sendLevelEvent(const char* const (&prefixes)[3]) {
+    int mode = constant::currentMode;
+    if (mode < 1 || mode > 3) return;
+    setAnalaytics(prefixes[mode - 1] + std::to_string(constant::currentLevel));
+}
+
+void GamePlay::hideBusAndEnvironment() {
+    auto* registry = GameManager::instance.get();
+    if (!registry) return;
+    if (registry->playerController) registry->playerController->gameObject().setActive(false);
+    if (registry->envirnmentconroller && registry->envirnmentconroller->Envirnment)
+        registry->envirnmentconroller->Envirnment->setActive(false);
+}
+
+void GamePlay::coinsSetting() {
+    int a = engine::Random::range(10, 20);
+    int b = engine::Random::range(100, 300);
+    int c = engine::Random::range(30, 50);
+    totalcoins = a + b + c;
+    constant::setPrefValue(constant::coins, constant::getPrefValue(constant::coins) + totalcoins);
+    setText(coinscollectedtxt, std::to_string(a));
+    setText(rewardCollectedtxt, std::to_string(b));
+    setText(Failedtimetxt, std::to_string(c));
+    setText(totalCoinsCollectedtxt, std::to_string(totalcoins));
+}
+
+void GamePlay::winGame() {
+    if (once) return;
+    once = true;
+    coinsSetting();
+    gameObject().runtime().time().setTimeScale(0);
+    sendLevelEvent(kCompleteEvents);
+    if (constant::currentMode == kRacingMode) {
+        startRoutine(waitSomeTimeToCompletelevelPanel());
+        return;
+    }
+    setActive(levelCompletePanel, true);
+    hideBusAndEnvironment();
+    showlargebanner();
+    showIntersitial(true);
+}
+
+engine::Routine GamePlay::waitSomeTimeToCompletelevelPanel() {
+    setActive(beforeLevelComplete, true);
+    co_await engine::waitReal(2);
+    setActive(levelCompletePanel, true);
+    setActive(beforeLevelComplete, false);
+    hideBusAndEnvironment();
+    showlargebanner();
+    showIntersitial(true);
+}
+
+void GamePlay::FailedGame() {
+    if (once) return;
+    once = true;
+    gameObject().runtime().time().setTimeScale(0);
+    sendLevelEvent(kFailedEvents);
+    if (constant::currentMode == kRacingMode) {
+        startRoutine(waitsometimetoFailed());
+        return;
+    }
+    setActive(levelFailedPanel, true);
+    hideBusAndEnvironment();
+    showlargebanner();
+    showIntersitial(false);
+}
+
+engine::Routine GamePlay::waitsometimetoFailed() {
+    setActive(beforeLevelFailed, true);
+    co_await engine::waitReal(2);
+    setActive(levelFailedPanel, true);
+    setActive(beforeLevelFailed, false);
+    hideBusAndEnvironment();
+    showlargebanner();
+    showIntersitial(false);
+}
+
+void GamePlay::rewardedintersitialComplete() {
+    constant::setPrefValue(constant::coins, constant::getPrefValue(constant::coins) + totalcoins);
+    totalcoins *= 2;
+    setText(totalCoinsCollectedtxt, std::to_string(totalcoins));
+}
+
+void GamePlay::nextbtnpressed() {
+    click();
+    gameObject().runtime().time().setTimeScale(1);
+    if (oncevaluesetting) return;
+    oncevaluesetting = true;
+    bool offerNextBus = constant::currentMode == 1 && constant::currentLevel % 2 == 0;
+    setValue();
+    if (!offerNextBus) {
+        setActive(restartLoadingPanel, true);
+        return;
+    }
+    setNextTruckvalue();
+    setActive(WatchadstoTryPanel, true);
+    setActive(levelCompletePanel, false);
+}
+
+void GamePlay::setValue() {
+    const int level = constant::currentLevel;
+    const int mode = constant::currentMode;
+    constexpr int last = constant::totallevel;
+    if (level > last) {
+        constant::currentLevel = engine::Random::range(1, last);
+        return;
+    }
+    if (level < constant::getPrefValue(constant::unlockLevel, mode)) {
+        constant::currentLevel = level + 1;
+        return;
+    }
+    constant::currentLevel = level + 1;
+    if (constant::currentLevel > last) {
+        constant::currentLevel = engine::Random::range(1, last);
+        return;
+    }
+    constant::setPrefValue(constant::unlockLevel, constant::currentLevel, mode, 1);
+    // Mode progress: the highest level reached in this mode (replays below it write no locks).
+    constant::setPrefValue(constant::unlockLevel, constant::currentLevel, mode);
+    if (constant::currentLevel >= 6 && mode == 1) constant::setPrefValue(constant::Mode, 1, 1);
+}
+
+void GamePlay::setNextTruckvalue() {
+    int bus = constant::currentPlayer < constant::totalcharcter ? constant::currentPlayer + 1 : constant::totalcharcter;
+    std::shared_ptr<engine::Sprite> icon = bus >= 0 && bus < static_cast<int>(truckSprites.size()) ? truckSprites[bus] : nullptr;
+    if (currentTruckSelectionicon) currentTruckSelectionicon->setSprite(icon);
+    if (iconforCongration) iconforCongration->setSprite(icon);
+}
+
+void GamePlay::watchadsToTryTruckButtonPressed() {
+    click();
+    engine::Ref<GamePlay> self(this);
+    if (auto* ads = adsManager::instance.get())
+        ads->ShowRewarded([self] { if (self) self->onRewardedCompleteTounlockTruck(); });
+}
+
+void GamePlay::onRewardedCompleteTounlockTruck() {
+    constant::currentPlayer = std::min(constant::currentPlayer + 1, constant::totalcharcter);
+    setActive(CongratulationPanel, true);
+    setActive(WatchadstoTryPanel, false);
+}
+
+void GamePlay::watchadstoclosebtnpressed() {
+    click();
+    setActive(restartLoadingPanel, true);
+    setActive(WatchadstoTryPanel, false);
+}
+
+void GamePlay::reflect(engine::Reflector<GamePlay>& r) {
+    void (GamePlay::*controls)(bool) = &GamePlay::EnableDisableControls;
+    r.field("levelNo", &GamePlay::levelNo)
+        .field("playerNo", &GamePlay::playerNo)
+        .field("modeNumber", &GamePlay::modeNumber)
+        .field("additiveSceneIndex", &GamePlay::additiveSceneIndex)
+        .field("startPanel", &GamePlay::startPanel)
+        .field("pausePanel", &GamePlay::pausePanel)
+        .field("levelCompletePanel", &GamePlay::levelCompletePanel)
+        .field("levelFailedPanel", &GamePlay::levelFailedPanel)
+        .field("loadingPanel", &GamePlay::loadingPanel)
+        .field("restartLoadingPanel", &GamePlay::restartLoadingPanel)
+        .field("beforeLevelComplete", &GamePlay::beforeLevelComplete)
+        .field("beforeLevelFailed", &GamePlay::beforeLevelFailed)
+        .field("threeTwoOnePanel", &GamePlay::threeTwoOnePanel)
+        .field("DayLevels", &GamePlay::DayLevels)
+        .field("Nightlevels", &GamePlay::Nightlevels)
+        .field("Racinglevels", &GamePlay::Racinglevels)
+        .field("players", &GamePlay::players)
+        .field("headlightbtn", &GamePlay::headlightbtn)
+        .field("once", &GamePlay::once)
+        .field("controlPanel", &GamePlay::controlPanel)
+        .field("minimap", &GamePlay::minimap)
+        .field("startEnginBtn", &GamePlay::startEnginBtn)
+        .field("chaseCamera", &GamePlay::chaseCamera)
+        .field("fadeinout", &GamePlay::fadeinout)
+        .field("cutSceneActiveimages", &GamePlay::cutSceneActiveimages)
+        .field("LevelTime", &GamePlay::LevelTime)
+        .field("Timetxt", &GamePlay::Timetxt)
+        .field("Leveltxt", &GamePlay::Leveltxt)
+        .field("coinscollectedtxt", &GamePlay::coinscollectedtxt)
+        .field("rewardCollectedtxt", &GamePlay::rewardCollectedtxt)
+        .field("Failedtimetxt", &GamePlay::Failedtimetxt)
+        .field("totalCoinsCollectedtxt", &GamePlay::totalCoinsCollectedtxt)
+        .field("totalcoins", &GamePlay::totalcoins)
+        .field("oncevaluesetting", &GamePlay::oncevaluesetting)
+        .field("currentTruckSelectionicon", &GamePlay::currentTruckSelectionicon)
+        .field("iconforCongration", &GamePlay::iconforCongration)
+        .field("truckSprites", &GamePlay::truckSprites)
+        .field("WatchadstoTryPanel", &GamePlay::WatchadstoTryPanel)
+        .field("CongratulationPanel", &GamePlay::CongratulationPanel)
+        .field("ParkingObject", &GamePlay::ParkingObject)
+        .field("ParkingFillerImage", &GamePlay::ParkingFillerImage)
+        .field("isSealtBelt", &GamePlay::isSealtBelt)
+        .method("OkBtnPressed", &GamePlay::OkBtnPressed)
+        .method("StartEnginPressed", &GamePlay::StartEnginPressed)
+        .method("PausebtnPressed", &GamePlay::PausebtnPressed)
+        .method("ResumeBtnPressed", &GamePlay::ResumeBtnPressed)
+        .method("homebtnpressed", &GamePlay::homebtnpressed)
+        .method("Restartbtn", &GamePlay::Restartbtn)
+        .method("nextbtnpressed", &GamePlay::nextbtnpressed)
+        .method("watchadsToTryTruckButtonPressed", &GamePlay::watchadsToTryTruckButtonPressed)
+        .method("watchadstoclosebtnpressed", &GamePlay::watchadstoclosebtnpressed)
+        .method("showRewarded", &GamePlay::showRewarded)
+        .method("winGame", &GamePlay::winGame)
+        .method("FailedGame", &GamePlay::FailedGame)
+        .method("EnableDisableControls", controls)
+        .method("DisableControlswithoutCamera", &GamePlay::DisableControlswithoutCamera)
+        .method("activeFaidinout", &GamePlay::activeFaidinout)
+        .method("CutSceneCanvas", &GamePlay::CutSceneCanvas)
+        .method("click", &GamePlay::click);
+}
+
+} // namespace game

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/routine/routine.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Sprite;
+class Text;
+} // namespace engine
+
+namespace game {
+
+// The controller of the gameplay scene: opens the level the play state names on top of its
+// environment, runs the start of a drive, the timer, pause, home and restart, switches the driving
+// controls, and ends the level in a win or a fail that pays, stores progress and moves on.
+class GamePlay : public engine::Component {
+public:
+    int levelNo = 1;
+    int playerNo = 1;
+    int modeNumber = 1;
+    int additiveSceneIndex = 3;
+
+    engine::Ref<engine::GameObject> startPanel;
+    engine::Ref<engine::GameObject> pausePanel;
+    engine::Ref<engine::GameObject> levelCompletePanel;
+    engine::Ref<engine::GameObject> levelFailedPanel;
+    engine::Ref<engine::GameObject> loadingPanel;
+    engine::Ref<engine::GameObject> restartLoadingPanel;
+    engine::Ref<engine::GameObject> beforeLevelComplete;
+    engine::Ref<engine::GameObject> beforeLevelFailed;
+    engine::Ref<engine::GameObject> threeTwoOnePanel;
+    std::vector<engine::Ref<engine::GameObject>> DayLevels;
+    std::vector<engine::Ref<engine::GameObject>> Nightlevels;
+    std::vector<engine::Ref<engine::GameObject>> Racinglevels;
+    std::vector<engine::Ref<engine::GameObject>> players;
+    engine::Ref<engine::GameObject> headlightbtn;
+    bool once = false;
+    engine::Ref<engine::GameObject> controlPanel;
+    engine::Ref<engine::GameObject> minimap;
+    engine::Ref<engine::GameObject> startEnginBtn;
+    engine::Ref<engine::GameObject> chaseCamera;
+    engine::Ref<engine::GameObject> fadeinout;
+    engine::Ref<engine::GameObject> cutSceneActiveimages;
+    float LevelTime = 0;
+    engine::Ref<engine::Text> Timetxt;
+    engine::Ref<engine::Text> Leveltxt;
+
+    engine::Ref<engine::Text> coinscollectedtxt;
+    engine::Ref<engine::Text> rewardCollectedtxt;
+    engine::Ref<engine::Text> Failedtimetxt;
+    engine::Ref<engine::Text> totalCoinsCollectedtxt;
+    int totalcoins = 0;
+    bool oncevaluesetting = false;
+    engine::Ref<engine::Image> currentTruckSelectionicon;
+    engine::Ref<engine::Image> iconforCongration;
+    std::vector<std::shared_ptr<engine::Sprite>> truckSprites;
+    engine::Ref<engine::GameObject> WatchadstoTryPanel;
+    engine::Ref<engine::GameObject> CongratulationPanel;
+
+    // Reset when the level opens; the parking fill and the seat belt themselves come with the
+    // driving duties.
+    engine::Ref<engine::GameObject> ParkingObject;
+    engine::Ref<engine::Image> ParkingFillerImage;
+    bool isSealtBelt = false;
+
+    void awake() override;
+    void onEnable() override;
+
+    // Start of a drive.
+    void OkBtnPressed();
+    void StartEnginPressed();
+    void OnCompleteThreeTwoOne();
+    void startTimeCounting();
+
+    void PausebtnPressed();
+    void ResumeBtnPressed();
+    void homebtnpressed();
+    void Restartbtn();
+
+    // Controls for cut scenes and parking.
+    void EnableDisableControls(bool state);
+    void EnableDisableControls(bool state, bool IsStartEnginbtn);
+    void DisableControlswithoutCamera(bool state);
+    void activeFaidinout(bool state);
+    void CutSceneCanvas(bool state);
+
+    void click();
+    void hidebanner();
+    void showbanner();
+    void showlargebanner();
+    void showIntersitial(bool isrewardedIntersitial);
+    engine::Routine waitToShowAds(bool isrewardedIntersitial);
+    void showRewarded();
+    void Rewardedcomplete();
+
+    // Outcome.
+    void winGame();
+    void FailedGame();
+    void rewardedintersitialComplete();
+    void nextbtnpressed();
+    void watchadsToTryTruckButtonPressed();
+    void watchadstoclosebtnpressed();
+    void onRewardedCompleteTounlockTruck();
+    void coinsSetting();
+    void setValue();
+    void setNextTruckvalue();
+    engine::Routine waitSomeTimeToCompletelevelPanel();
+    engine::Routine waitsometimetoFailed();
+
+    void setAnalaytics(const std::string& logvalue);
+
+    static void reflect(engine::Reflector<GamePlay>& r);
+
+private:
+    engine::Routine timerTick();
+    void showTime();
+    void freezeBus(bool state);
+    void setMinimapShown(bool shown);
+    void hideBusAndEnvironment();
+    void sendLevelEvent(const char* const (&prefixes)[3]);
+};
+
+} // namespace game

@@ -1,0 +1,17 @@
+#include "game/level/level_components.h"
+
+#include "engine/core/reflect.h"
+#include "game/level/CounterthreeTwoOne.h"
+#include "game/level/GamePlay.h"
+#include "game/level/LevelController.h"
+
+namespace game {
+
+void registerLevelComponents() {
+    auto& registry = engine::ComponentRegistry::instance();
+    registry.add<GamePlay>("GamePlay");
+    registry.add<LevelController>("LevelController");
+    registry.add<CounterthreeTwoOne>("CounterthreeTwoOne");
+}
+
+} // namespace game

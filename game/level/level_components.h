@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers GamePlay, LevelController and CounterthreeTwoOne under their scene names.
+void registerLevelComponents();
+
+} // namespace game

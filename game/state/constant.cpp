@@ -1,0 +1,39 @@
+#include "game/state/constant.h"
+
+#include "engine/prefs/prefs.h"
+
+namespace game {
+
+int constant::currentLevel = 1;
+int constant::currentPlayer = 0;
+int constant::currentMode = 0;
+int constant::additiveSceneDayNightIndex = 3;
+int constant::selectedtexurecolor = 0;
+bool constant::isLevelSelectionFromGamePlay = false;
+
+namespace {
+std::string key(std::string_view name, int a) { return std::string(name) + std::to_string(a); }
+std::string key(std::string_view name, int a, int b) { return key(name, a) + std::to_string(b); }
+} // namespace
+
+void constant::setPrefValue(std::string_view name, int value) { engine::Prefs::setInt(name, value); }
+void constant::setPrefValue(std::string_view name, int value, int idNo) { engine::Prefs::setInt(key(name, idNo), value); }
+void constant::setPrefValue(std::string_view name, int levelnumber, int modenumber, int lockstate) {
+    engine::Prefs::setInt(key(name, levelnumber, modenumber), lockstate);
+}
+int constant::getPrefValue(std::string_view name) { return engine::Prefs::getInt(name, 0); }
+int constant::getPrefValue(std::string_view name, int idNo) { return engine::Prefs::getInt(key(name, idNo), 0); }
+int constant::getPrefValue(std::string_view name, int levelnumber, int modenumber) {
+    return engine::Prefs::getInt(key(name, levelnumber, modenumber), 0);
+}
+
+void constant::resetPlayState() {
+    currentLevel = 1;
+    currentPlayer = 0;
+    currentMode = 0;
+    additiveSceneDayNightIndex = 3;
+    selectedtexurecolor = 0;
+    isLevelSelectionFromGamePlay = false;
+}
+
+} // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers GameManager, soundManager and ShowCoins under their scene names.
+void registerStateComponents();
+
+} // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the vehicle and world trigger components under their scene names.
+void registerWorldComponents();
+
+} // namespace game
