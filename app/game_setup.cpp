@@ -18,6 +18,14 @@
 #include "engine/scene_io/scene_files.h"
 #include "engine/ui/ui.h"
 #include "engine/vehicle/vehicle_components.h"
+#include "game/ads/ads_components.h"
+#include "game/analytics/analytics_components.h"
+#include "game/environment/environment_components.h"
+#include "game/level/level_components.h"
+#include "game/menus/menu_components.h"
+#include "game/state/start_argument.h"
+#include "game/state/state_components.h"
+#include "game/world/world_components.h"
 
 namespace coachline {
 
@@ -30,6 +38,13 @@ void registerAllComponents() {
     engine::registerGraphicsComponents();
     engine::registerPhysicsComponents();
     engine::registerVehicleComponents();
+    game::registerStateComponents();
+    game::registerAnalyticsComponents();
+    game::registerAdsComponents();
+    game::registerEnvironmentComponents();
+    game::registerWorldComponents();
+    game::registerLevelComponents();
+    game::registerMenuComponents();
 }
 
 std::filesystem::path assetsFolder(const Options& options) {
@@ -56,6 +71,9 @@ bool startGame(engine::Runtime& runtime, const Options& options, GameSession& se
     engine::UrlOpener::setMode(options.headless ? engine::UrlOpener::Mode::Console : engine::UrlOpener::Mode::Desktop);
     engine::SceneFiles::install(runtime, session.assets);
 
+    // Until the menus exist the game opens a level directly, level 1 of career by day by default.
+    std::string start = options.start.value_or("1,1,1");
+    if (!game::applyStartArgument(start, error)) return false;
     if (!runtime.loadSceneNow(2)) {
         error = "the gameplay scene could not be loaded (see the lines above)";
         return false;

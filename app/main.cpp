@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/data_folder.h"
 #include "engine/prefs/pref_store.h"
-#include "engine/scene_io/scene_files.h"
+#include "engine/scene_io/check_scenes.h"
 
 namespace {
 
@@ -21,17 +22,17 @@ int fail(const std::string& message) {
     return 2;
 }
 
-std::optional<coachline::ScriptRunner> loadScript(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<coachline::ScriptRunner> loadScript(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file);
     if (!in) {
         error = "cannot read the script " + file.string();
-        return std::nullopt;
+        return nullptr;
     }
     std::stringstream text;
     text << in.rdbuf();
     auto steps = coachline::parseScript(text.str(), file.string(), error);
-    if (!steps) return std::nullopt;
-    return coachline::ScriptRunner(std::move(*steps), file.string(), {});
+    if (!steps) return nullptr;
+    return std::make_unique<coachline::ScriptRunner>(std::move(*steps), file.string(), coachline::ScriptRunner::Hooks{});
 }
 
 } // namespace
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::optional<coachline::ScriptRunner> script;
+    std::unique_ptr<coachline::ScriptRunner> script;
     if (options->script) {
         script = loadScript(*options->script, error);
         if (!script) return fail(error);

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "app/automation.h"
+#include "engine/core/reflect.h"
+#include "engine/core/runtime.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
+
+namespace coachline {
+namespace {
+
+// A stand-in for a game component: one bindable method, one field, a key it watches.
+class Counter : public engine::Component {
+public:
+    int count = 0;
+    bool sawHorn = false;
+    void add(int n) { count += n; }
+    void update() override { sawHorn |= engine::Input::current().getKey("h"); }
+    static void reflect(engine::Reflector<Counter>& r) { r.field("count", &Counter::count).method("Add", &Counter::add); }
+};
+
+struct ScriptFixture : ::testing::Test {
+    engine::Runtime rt;
+    engine::GameObject* ok = nullptr;
+    engine::GameObject* label = nullptr;
+    Counter* counter = nullptr;
+
+    void SetUp() override {
+        engine::registerUiComponents();
+        engine::ComponentRegistry::instance().add<Counter>("Counter");
+        auto& scene = rt.createScene("ui");
+        auto& canvas = scene.createObject("Canvas", std::make_unique<engine::RectTransform>());
+        auto& panel = scene.createObject("Start Panel", std::make_unique<engine::RectTransform>());
+        panel.transform().setParent(&canvas.transform());
+        ok = &scene.createObject("OK", std::make_unique<engine::RectTransform>());
+        ok->transform().setParent(&panel.transform());
+        auto& button = ok->addComponent<engine::Button>();
+        label = &scene.createObject("Label", std::make_unique<engine::RectTransform>());
+        label->transform().setParent(&canvas.transform());
+        auto& text = label->addComponent<engine::Text>();
+        text.setText("Press OK");
+        button.onClick().addListener([&text] { text.setText("Level 5 of 11"); });
+        counter = &scene.createObject("Counter").addComponent<Counter>();
+        engine::Prefs::setInt("Coins", 250);
+        engine::Prefs::setString("Name", "Driver one");
+    }
+
+    ScriptRunner::Status run(const std::string& text, std::string& failure, int maxFrames = 600) {
+        std::string error;
+        auto steps = parseScript(text, "t.script", error);
+        EXPECT_TRUE(steps) << error;
+        ScriptRunner runner(std::move(*steps), "t.script", {});
+        for (int i = 0; i < maxFrames && runner.advance(rt) == ScriptRunner::Status::Running; ++i) rt.step();
+        failure = runner.failure();
+        return runner.status();
+    }
+};
+
+TEST_F(ScriptFixture, APassingScriptDrivesTheGame) {
+    std::string failure;
+    auto status = run("expect-text Canvas/Label Press OK\n"
+                      "click \"Canvas/Start Panel/OK\"\n"
+                      "expect-text Canvas/Label Level 5 of 11\n"
+                      "call Counter.Add 3\n"
+                      "expect-field Counter.count 3\n"
+                      "expect-pref Coins 250\n"
+                      "expect-pref Name Driver one\n"
+                      "hold h 0.5\n"
+                      "expect-active \"Canvas/Start Panel\"\n"
+                      "wait 1\n",
+                      failure);
+    EXPECT_EQ(status, ScriptRunner::Status::Passed) << failure;
+    EXPECT_TRUE(counter->sawHorn);
+    EXPECT_FALSE(engine::Input::of(rt).getKey("h"));
+    EXPECT_NEAR(rt.time().realtimeSinceStartup(), 1.5, 0.05);
+}
+
+TEST_F(ScriptFixture, QuitStopsTheRunAndPasses) {
+    std::string failure;
+    EXPECT_EQ(run("quit\nexpect-text Canvas/Label never\n", failure), ScriptRunner::Status::Passed);
+    EXPECT_TRUE(rt.quitRequested());
+}
+
+struct FailingStep {
+    std::string script;
+    std::string failure;
+};
+
+class FailingSteps : public ScriptFixture, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(FailingSteps, StopAtTheFirstFailureNamingLineAndReason) {
+    std::string failure;
+    EXPECT_EQ(run(GetParam().script, failure), ScriptRunner::Status::Failed);
+    EXPECT_EQ(failure, GetParam().failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailingSteps,
+    ::testing::Values(
+        FailingStep{"wait 0.1\nclick Canvas/Nowhere\n", "t.script line 2: click Canvas/Nowhere: no object at that path"},
+        FailingStep{"call GameObject.Nothing\n", "t.script line 1: call GameObject.Nothing: no component type GameObject"},
+        FailingStep{"click Canvas/Label\n", "t.script line 1: click Canvas/Label: the object has no button"},
+        FailingStep{"expect-text Canvas/Label Something else\n",
+                    "t.script line 1: expect-text Canvas/Label Something else: the label shows \"Press OK\""},
+        FailingStep{"expect-pref Coins 10\n", "t.script line 1: expect-pref Coins 10: the stored value is 250"},
+        FailingStep{"expect-pref Missing 0\n", "t.script line 1: expect-pref Missing 0: no such key is stored"},
+        FailingStep{"expect-log hello\n", "t.script line 1: expect-log hello: no such line has been written"},
+        FailingStep{"expect-field Counter.count 2\n", "t.script line 1: expect-field Counter.count 2: the field is 0"},
+        FailingStep{"expect-field Counter.speed 2\n", "t.script line 1: expect-field Counter.speed 2: Counter has no field speed"},
+        FailingStep{"call Counter.Add soon\n", "t.script line 1: call Counter.Add soon: Add needs a number"},
+        FailingStep{"call Counter.Remove\n", "t.script line 1: call Counter.Remove: Counter has no bindable method Remove"},
+        FailingStep{"expect-inactive Canvas/Label\n", "t.script line 1: expect-inactive Canvas/Label: the object is active"},
+        FailingStep{"ad close\n", "t.script line 1: ad close: there is no ad layer in this build"},
+        FailingStep{"screenshot a.png\n",
+                    "t.script line 1: screenshot a.png: screenshots need a window (run without --headless)"}));
+
+TEST_F(ScriptFixture, ClickRefusesInactiveAndNonInteractableButtons) {
+    std::string failure;
+    ok->getComponent<engine::Button>()->setInteractable(false);
+    EXPECT_EQ(run("click \"Canvas/Start Panel/OK\"\n", failure), ScriptRunner::Status::Failed);
+    EXPECT_EQ(failure, "t.script line 1: click Canvas/Start Panel/OK: the button is not interactable");
+    ok->transform().parent()->gameObject().setActive(false);
+    EXPECT_EQ(run("click \"Canvas/Start Panel/OK\"\n", failure), ScriptRunner::Status::Failed);
+    EXPECT_EQ(failure, "t.script line 1: click Canvas/Start Panel/OK: the object is not active");
+    EXPECT_EQ(label->getComponent<engine::Text>()->text(), "Press OK");
+}
+
+TEST_F(ScriptFixture, ExpectLogSeesLinesWrittenDuringTheRun) {
+    std::string error;
+    auto steps = parseScript("wait 0.1\nexpect-log the engine starts\n", "t.script", error);
+    ScriptRunner runner(std::move(*steps), "t.script", {});
+    runner.advance(rt);
+    engine::Console::log("the engine starts");
+    for (int i = 0; i < 20 && runner.advance(rt) == ScriptRunner::Status::Running; ++i) rt.step();
+    EXPECT_EQ(runner.status(), ScriptRunner::Status::Passed) << runner.failure();
+}
+
+} // namespace
+} // namespace coachline
