@@ -77,9 +77,28 @@ void TweenScheduler::update(double scaledDelta, double unscaledDelta) {
         if ((h.flags & (kDead | kNested)) || h.born == frame_) continue;
         const double dt = (h.flags & kUnscaled) ? unscaledDelta : scaledDelta;
         if (dt <= 0 && (h.flags & kStarted)) continue;
+        if (playDirect(slot, dt)) continue;
         advance(slot, h.time + dt);
     }
     if (--depth_ == 0) compact();
+}
+
+// The common case inline: a started float tween in the middle of a loop, with nothing to call.
+bool TweenScheduler::playDirect(uint32_t slot, double dt) {
+    TweenHot& h = hot_[slot];
+    if (h.kind != TweenKind::Direct || (h.flags & (kHasUpdate | kStarted)) != kStarted || !h.life->alive) return false;
+    const double time = h.time + dt;
+    const double play = time - h.delay;
+    const double d = h.duration;
+    if (play < 0 || d <= 0 || (h.loops >= 0 && Time::reached(play, d * h.loops))) return false;
+    const double loops = std::floor((play + Time::kTolerance) / d);
+    const double x = std::clamp((play - loops * d) / d, 0.0, 1.0);
+    const bool back = h.loopType == LoopType::Yoyo && (static_cast<int64_t>(loops) & 1);
+    const float e = evaluateEase(h.ease, static_cast<float>(back ? 1.0 - x : x));
+    const float steps = h.loopType == LoopType::Incremental ? static_cast<float>(loops) : 0.0f;
+    h.time = time;
+    *h.out = h.from.x + (h.to.x - h.from.x) * (e + steps);
+    return true;
 }
 
 void TweenScheduler::advance(uint32_t slot, double time) {

@@ -145,6 +145,7 @@ private:
                          const Vec4& end, float duration);
     void lazyAttach();
 
+    bool playDirect(uint32_t slot, double dt);
     void advance(uint32_t slot, double time);
     void advanceTween(uint32_t slot, double time);
     void advanceSequence(uint32_t slot, double time);
