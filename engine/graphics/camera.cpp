@@ -23,7 +23,9 @@ void Camera::reflect(Reflector<Camera>& r) {
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     Vec3 eye = t.position();
-    return glm::lookAt(eye, eye + t.forward(), t.up());
+    // The world is left-handed (+X right of +Z forward, Y up) and GL's eye space right-handed:
+    // mirror X so the world's right shows on the right of the screen.
+    return glm::scale(Mat4(1), Vec3(-1, 1, 1)) * glm::lookAt(eye, eye + t.forward(), t.up());
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {

@@ -24,6 +24,8 @@ public:
 
     static void reflect(Reflector<Camera>& r);
 
+    // World to eye space, mirrored into GL's right-handed convention: triangles wound
+    // anticlockwise in the world appear clockwise on the screen.
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
 

@@ -12,7 +12,7 @@ constexpr float kTau = 2 * std::numbers::pi_v<float>;
 void triangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c) {
     Vec3 n = glm::cross(b - a, c - a);
     float len = glm::length(n);
-    if (len < 1e-9f) return;
+    if (len < 1e-6f) return; // slivers at the poles
     n /= len;
     auto base = static_cast<uint16_t>(m.vertices.size());
     m.vertices.push_back({a, n});

@@ -7,6 +7,7 @@ namespace engine {
 
 class Runtime;
 class ScenePass;
+class TextureCache;
 class UiPass;
 
 struct RendererOptions {
@@ -25,6 +26,7 @@ struct RenderStats {
 
 // Draws the loaded scenes through their main camera, then the minimaps, the UI canvases and the
 // ad overlays, into the current GL context's default framebuffer. Needs a current GL 3.3 context.
+// Also tells the UI system the screen size drawn, so pointers hit what is on the picture.
 class Renderer {
 public:
     // nullptr with `error` when the shaders cannot be built.
@@ -39,6 +41,7 @@ public:
 private:
     Renderer() = default;
 
+    std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<ScenePass> scene_;
     std::unique_ptr<UiPass> ui_;
     RenderStats stats_;

@@ -13,6 +13,11 @@ namespace engine {
 
 class Runtime;
 class GameObject;
+class Canvas;
+class Image;
+class Text;
+class Minimap;
+class RectTransform;
 class ScenePass;
 class TextureCache;
 struct Rect;
@@ -35,24 +40,33 @@ private:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
-        float fill[4]; // method (-1 none), amount, origin, clockwise
-        float lx, ly;  // position inside the quad, 0..1
+        float fill0[4]; // kind (-1 none), amount, centre x, centre y
+        float fill1[4]; // origin or sweep start, span, clockwise, unused
+        float lx, ly;   // position inside the quad, 0..1
     };
     struct Quad {
         Vec2 min, max;
         Vec2 uvMin{0, 0}, uvMax{1, 1};
         Color color;
-        Vec4 fill{-1, 1, 0, 1};
+        Vec4 fill0{-1, 1, 0, 0};
+        Vec4 fill1{0, 0, 0, 0};
     };
 
+    // Sets the GL state for 2D drawing (again after a minimap view).
+    void begin();
     void drawObject(GameObject& object, float groupAlpha);
+    void drawImage(const Image& image, Rect rect, float groupAlpha);
+    void drawText(const Text& text, const RectTransform& rt, const Rect& rect, float groupAlpha);
+    void drawMinimap(const Minimap& map, const RectTransform& rt, const Rect& rect, float groupAlpha);
     void drawAds();
+    void adPanel(const Rect& r, const std::string& caption, float shade);
+    // One line of the default font centred in `rect`.
+    void label(const std::string& text, int pixelSize, const Color& color, const Rect& rect, int alignment);
     void quad(GLuint texture, const Quad& q);
-    void label(const std::string& text, int pixelSize, const Color& color, const Rect& rect, int alignment,
-               bool rich, const std::string& font);
     void flush();
 
     TextureCache& textures_;
+    std::string defaultFont_;
     TextCache text_;
     GlProgram program_;
     GLuint vao_ = 0;
@@ -66,7 +80,9 @@ private:
     ScenePass* scene_ = nullptr;
     RenderStats* stats_ = nullptr;
     Vec2 screen_{0, 0};
-    std::vector<GameObject*> canvases_;
+    float canvasScale_ = 1;
+    std::vector<Canvas*> canvases_;
+    std::string countdownText_;
 };
 
 } // namespace engine

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
-struct SDL_Window;
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -32,6 +36,11 @@ public:
 
     // Handles every pending event: keys, mouse, touch and controllers go to `input`; F11 toggles
     // fullscreen; focus changes reach the focus listener; closing the window asks to quit.
+    // Keys keep SDL's names in lower case ("left", "space", "escape", "f11", "w"). The mouse and
+    // the first touch are pointer 0, further touches 1, 2, ...; positions are drawable pixels from
+    // the lower-left corner. A controller's left stick is the "Horizontal" axis, its right minus
+    // left trigger the "Vertical" axis; A is "space", B "b", X "h", Y "l", Start "escape", the
+    // pad the arrow keys.
     void pollEvents(Input& input);
     bool quitRequested() const { return quitRequested_; }
     // Called with false when the window loses the focus and true when it has it again.
@@ -49,11 +58,23 @@ public:
     SDL_Window* handle() const { return window_; }
 
 private:
+    struct Finger {
+        SDL_FingerID id = 0;
+        bool used = false;
+    };
+
     Window() = default;
-    void handleKey(Input& input, int sdlKey, bool down, bool repeat);
+    void handleKey(Input& input, const SDL_KeyboardEvent& key);
+    Vec2 toScreen(float windowX, float windowY) const;
+    int fingerSlot(SDL_FingerID finger, bool claim);
 
     SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    Uint32 systems_ = 0;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    std::array<Finger, 10> fingers_{};
+    std::array<float, 2> triggers_{};
+    std::string keyName_;
     bool quitRequested_ = false;
     bool fullscreen_ = false;
     std::function<void(bool)> focusListener_;

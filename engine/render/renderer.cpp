@@ -1,0 +1,52 @@
+#include "engine/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/runtime.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/graphics_world.h"
+#include "engine/render/scene_pass.h"
+#include "engine/render/texture_cache.h"
+#include "engine/render/ui_pass.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "the OpenGL context is older than 3.3";
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->textures_ = std::make_unique<TextureCache>(options.assetRoot);
+    r->scene_ = std::make_unique<ScenePass>(*r->textures_);
+    r->ui_ = std::make_unique<UiPass>(*r->textures_, options.defaultFont);
+    if (!r->scene_->init(error) || !r->ui_->init(error)) return nullptr;
+    return r;
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::draw(Runtime& runtime, int width, int height) {
+    stats_ = {};
+    if (width <= 0 || height <= 0) return;
+    // Pointers are hit-tested against the picture as drawn.
+    UiSystem::of(runtime).setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    scene_->prepare(runtime, stats_);
+    Camera* camera = GraphicsWorld::of(runtime).mainCamera();
+    bool fullView = camera && camera->rect == Vec4(0, 0, 1, 1);
+    if (!fullView) {
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (camera) {
+        auto w = static_cast<float>(width), h = static_cast<float>(height);
+        const Vec4& r = camera->rect;
+        scene_->drawView(*camera, static_cast<int>(r.x * w), static_cast<int>(r.y * h), static_cast<int>(r.z * w),
+                         static_cast<int>(r.w * h), true, stats_);
+    }
+    ui_->draw(runtime, *scene_, width, height, stats_);
+}
+
+} // namespace engine

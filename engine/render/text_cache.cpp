@@ -1,0 +1,262 @@
+#include "engine/render/text_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "engine/core/console.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+namespace {
+
+struct Style {
+    bool bold = false;
+    bool italic = false;
+    bool tinted = false;
+    Color color;
+    float sizeScale = 1;
+    bool operator==(const Style&) const = default;
+};
+
+struct Token {
+    std::string text; // a word with the spaces after it
+    Style style;
+    bool lineBreak = false;
+};
+
+bool parseColor(const std::string& value, Color& out) {
+    static const std::pair<const char*, Color> named[] = {
+        {"red", {1, 0, 0, 1}},        {"green", {0, 0.5f, 0, 1}},   {"lime", {0, 1, 0, 1}},
+        {"blue", {0, 0, 1, 1}},       {"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},
+        {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},    {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
+    };
+    for (auto& [name, c] : named)
+        if (value == name) {
+            out = c;
+            return true;
+        }
+    if (value.size() != 7 && value.size() != 9) return false;
+    if (value[0] != '#') return false;
+    char* end = nullptr;
+    unsigned long v = std::strtoul(value.c_str() + 1, &end, 16);
+    if (*end) return false;
+    if (value.size() == 7) v = (v << 8) | 0xff;
+    out = {static_cast<float>((v >> 24) & 0xff) / 255.f, static_cast<float>((v >> 16) & 0xff) / 255.f,
+           static_cast<float>((v >> 8) & 0xff) / 255.f, static_cast<float>(v & 0xff) / 255.f};
+    return true;
+}
+
+// Splits the text into words carrying their style; rich text tags change the style, and a tag
+// that is not understood is kept as text, as written.
+std::vector<Token> tokenize(const std::string& text, bool rich, int baseSize) {
+    std::vector<Token> tokens;
+    std::vector<Style> stack{Style{}};
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty()) tokens.push_back({word, stack.back(), false});
+        word.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (rich && ch == '<') {
+            size_t close = text.find('>', i);
+            if (close != std::string::npos) {
+                std::string tag = text.substr(i + 1, close - i - 1);
+                Style next = stack.back();
+                bool known = true;
+                bool closing = !tag.empty() && tag[0] == '/';
+                if (closing) known = tag == "/b" || tag == "/i" || tag == "/color" || tag == "/size";
+                else if (tag == "b") next.bold = true;
+                else if (tag == "i") next.italic = true;
+                else if (tag.rfind("color=", 0) == 0) {
+                    std::string value = tag.substr(6);
+                    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+                    known = parseColor(value, next.color);
+                    next.tinted = known;
+                } else if (tag.rfind("size=", 0) == 0) {
+                    int size = std::atoi(tag.c_str() + 5);
+                    known = size > 0;
+                    next.sizeScale = static_cast<float>(size) / static_cast<float>(std::max(baseSize, 1));
+                } else known = false;
+                if (known) {
+                    flush();
+                    if (closing) {
+                        if (stack.size() > 1) stack.pop_back();
+                    } else {
+                        stack.push_back(next);
+                    }
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        if (ch == '\n') {
+            flush();
+            tokens.push_back({"", stack.back(), true});
+            continue;
+        }
+        word += ch;
+        if (ch == ' ') flush();
+    }
+    flush();
+    return tokens;
+}
+
+} // namespace
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : entries_) release(entry.layout);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    if (ttfReady_) TTF_Quit();
+}
+
+void TextCache::release(TextLayout& layout) {
+    for (auto& run : layout.runs)
+        if (run.texture) glDeleteTextures(1, &run.texture);
+    layout.runs.clear();
+}
+
+size_t TextCache::KeyHash::hash(const std::string& font, int size, const std::string& text, bool rich, int wrap, int alignment) {
+    size_t h = std::hash<std::string>{}(text);
+    h ^= std::hash<std::string>{}(font) + 0x9e3779b9 + (h << 6) + (h >> 2);
+    h ^= static_cast<size_t>(size) * 1000003u + static_cast<size_t>(wrap) * 7919u + static_cast<size_t>(alignment) * 31u + (rich ? 1u : 0u);
+    return h;
+}
+
+TTF_Font* TextCache::font(const std::string& path, int pixelSize) {
+    auto key = std::make_pair(path, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (badFonts_.count(path)) return nullptr;
+    if (!ttfReady_) {
+        if (TTF_Init() != 0) {
+            Console::log(std::string("Renderer: cannot start the font library: ") + TTF_GetError());
+            badFonts_[path] = true;
+            return nullptr;
+        }
+        ttfReady_ = true;
+    }
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f) {
+        Console::log("Renderer: cannot open font " + path + ": " + TTF_GetError());
+        badFonts_[path] = true;
+        return nullptr;
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+const TextLayout* TextCache::layout(const std::string& fontPath, int pixelSize, const std::string& text, bool rich,
+                                    int wrapWidth, int alignment) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    KeyView view{fontPath, pixelSize, text, rich, wrapWidth, alignment};
+    auto it = entries_.find(view);
+    if (it == entries_.end()) {
+        if (!font(fontPath, pixelSize)) return nullptr;
+        Entry entry;
+        entry.layout = build(fontPath, pixelSize, text, rich, wrapWidth, alignment);
+        it = entries_.emplace(Key{fontPath, pixelSize, text, rich, wrapWidth, alignment}, std::move(entry)).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second.layout;
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    if (frame_ % 60) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastUsed + 300 < frame_) {
+            release(it->second.layout);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+TextLayout TextCache::build(const std::string& fontPath, int pixelSize, const std::string& text, bool rich,
+                            int wrapWidth, int alignment) {
+    TextLayout out;
+    std::vector<Token> tokens = tokenize(text, rich, pixelSize);
+    auto fontFor = [&](const Style& s) {
+        TTF_Font* f = font(fontPath, std::max(1, static_cast<int>(static_cast<float>(pixelSize) * s.sizeScale + 0.5f)));
+        if (f) TTF_SetFontStyle(f, (s.bold ? TTF_STYLE_BOLD : 0) | (s.italic ? TTF_STYLE_ITALIC : 0));
+        return f;
+    };
+    auto measure = [&](const Token& t) {
+        int w = 0, h = 0;
+        if (TTF_Font* f = fontFor(t.style)) TTF_SizeUTF8(f, t.text.c_str(), &w, &h);
+        return w;
+    };
+
+    // Greedy word wrap into lines of tokens.
+    struct Line {
+        std::vector<const Token*> tokens;
+        int width = 0;
+        int height = 0;
+    };
+    std::vector<Line> lines(1);
+    for (const Token& t : tokens) {
+        if (t.lineBreak) {
+            lines.emplace_back();
+            continue;
+        }
+        int w = measure(t);
+        if (wrapWidth > 0 && !lines.back().tokens.empty() && lines.back().width + w > wrapWidth) lines.emplace_back();
+        lines.back().tokens.push_back(&t);
+        lines.back().width += w;
+    }
+    int baseSkip = 0;
+    if (TTF_Font* f = fontFor(Style{})) baseSkip = TTF_FontLineSkip(f);
+    int blockWidth = 0;
+    for (Line& l : lines) {
+        l.height = baseSkip;
+        for (const Token* t : l.tokens)
+            if (TTF_Font* f = fontFor(t->style)) l.height = std::max(l.height, TTF_FontLineSkip(f));
+        blockWidth = std::max(blockWidth, l.width);
+    }
+    if (wrapWidth > 0) blockWidth = std::max(blockWidth, wrapWidth);
+    int column = alignment % 3; // 0 left, 1 centre, 2 right
+
+    int y = 0;
+    for (Line& l : lines) {
+        int x = column == 0 ? 0 : column == 1 ? (blockWidth - l.width) / 2 : blockWidth - l.width;
+        // Neighbouring words of one style become one run (one texture).
+        size_t i = 0;
+        while (i < l.tokens.size()) {
+            const Style& style = l.tokens[i]->style;
+            std::string run;
+            size_t j = i;
+            while (j < l.tokens.size() && l.tokens[j]->style == style) run += l.tokens[j++]->text;
+            i = j;
+            TTF_Font* f = fontFor(style);
+            if (!f || run.empty()) continue;
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(f, run.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!surface) continue;
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(surface);
+            if (!rgba) continue;
+            TextRun r;
+            r.texture = uploadTexture(rgba->pixels, rgba->w, rgba->h, rgba->pitch / 4);
+            r.x = x;
+            r.y = y + (l.height - rgba->h);
+            r.width = rgba->w;
+            r.height = rgba->h;
+            r.color = style.color;
+            r.tinted = style.tinted;
+            x += rgba->w;
+            SDL_FreeSurface(rgba);
+            out.runs.push_back(r);
+        }
+        y += l.height;
+    }
+    out.width = blockWidth;
+    out.height = y;
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/runtime.h"
+#include "engine/graphics/ad_overlay.h"
+#include "engine/graphics/sky_look.h"
+#include "engine/platform/ads/ads_sdk.h"
+#include "engine/platform/ads/rewarded_ad.h"
+#include "engine/platform/render_settings.h"
+
+namespace engine {
+namespace {
+
+TEST(SkyLook, ReadsTheSkyMaterialAndKeepsTheDaySkyForMissingProperties) {
+    SkyLook day;
+    Material night("materials/night_sky.json");
+    night.setColor("_Tint", {0.02f, 0.03f, 0.1f, 1});
+    night.setFloat("_Rotation", 725);
+    night.setFloat("_Stars", 1);
+    SkyLook look = skyLookOf(&night);
+    EXPECT_EQ(look.top, (Color{0.02f, 0.03f, 0.1f, 1})) << "_Tint stands for the top colour";
+    EXPECT_FLOAT_EQ(look.rotationDegrees, 725) << "the angle is not wrapped";
+    EXPECT_FLOAT_EQ(look.stars, 1);
+    EXPECT_EQ(look.horizon, day.horizon);
+    night.setColor("_TopColor", {0, 0, 0.2f, 1});
+    EXPECT_EQ(skyLookOf(&night).top, (Color{0, 0, 0.2f, 1})) << "_TopColor wins over _Tint";
+    EXPECT_EQ(skyLookOf(nullptr).top, day.top);
+}
+
+TEST(SkyLook, FollowsTheRenderSettingsSkyAsItTurns) {
+    Runtime rt;
+    EXPECT_EQ(currentSky(rt).rotationDegrees, 0) << "no settings: the plain day sky";
+    auto sky = std::make_shared<Material>("materials/day_sky.json");
+    rt.service<RenderSettings>().skybox = sky;
+    sky->setFloat("_Rotation", 12.5f);
+    EXPECT_FLOAT_EQ(currentSky(rt).rotationDegrees, 12.5f);
+    sky->setFloat("_Rotation", 40);
+    EXPECT_FLOAT_EQ(currentSky(rt).rotationDegrees, 40);
+}
+
+struct BannerCase {
+    ads::AdPosition position;
+    ads::AdSize size;
+    Rect expected; // on a 1280×720 screen: 2 pixels per dp
+};
+
+class BannerRectTest : public ::testing::TestWithParam<BannerCase> {};
+
+TEST_P(BannerRectTest, SitsAtItsAnchor) {
+    const BannerCase& c = GetParam();
+    EXPECT_EQ(AdOverlay::bannerRect(c.size, c.position, {1280, 720}), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, BannerRectTest,
+    ::testing::Values(BannerCase{ads::AdPosition::Top, ads::AdSize::banner(), Rect{{320, 620}, {640, 100}}},
+                      BannerCase{ads::AdPosition::Top, ads::AdSize::smartBanner(), Rect{{0, 620}, {1280, 100}}},
+                      BannerCase{ads::AdPosition::Bottom, ads::AdSize::banner(), Rect{{320, 0}, {640, 100}}},
+                      BannerCase{ads::AdPosition::BottomRight, ads::AdSize::mediumRectangle(), Rect{{680, 0}, {600, 500}}},
+                      BannerCase{ads::AdPosition::TopLeft, ads::AdSize::banner(), Rect{{0, 620}, {640, 100}}},
+                      BannerCase{ads::AdPosition::Center, ads::AdSize::mediumRectangle(), Rect{{340, 110}, {600, 500}}}));
+
+TEST(AdOverlay, ABannerLargerThanTheScreenIsClippedToIt) {
+    Rect r = AdOverlay::bannerRect(ads::AdSize{2000, 50, false}, ads::AdPosition::Top, {640, 360});
+    EXPECT_EQ(r.size.x, 640);
+    EXPECT_EQ(r.min.x, 0);
+}
+
+TEST(AdOverlay, RewardedCountdownRunsFromWhenTheAdAppearedUntilItPays) {
+    Runtime rt;
+    auto& sdk = ads::AdsSdk::of(rt);
+    auto ad = ads::RewardedAd::create(sdk, "unit-rewarded");
+    ad->loadAd(ads::AdRequest{});
+    rt.runFor(1.0);
+    ASSERT_TRUE(ad->isLoaded()) << "the simulated network fills after half a second";
+    AdOverlay& overlay = AdOverlay::of(rt);
+    overlay.update(rt);
+    EXPECT_FALSE(overlay.front());
+    ad->show();
+    rt.step();
+    overlay.update(rt);
+    double shown = rt.time().realtimeSinceStartup();
+    ASSERT_TRUE(overlay.front());
+    EXPECT_EQ(overlay.rewardCountdown(shown), 5);
+    EXPECT_EQ(overlay.rewardCountdown(shown + 0.5), 5);
+    EXPECT_EQ(overlay.rewardCountdown(shown + 4.2), 1);
+    EXPECT_EQ(overlay.rewardCountdown(shown + 5), 0);
+    rt.runFor(2.0);
+    overlay.update(rt);
+    EXPECT_EQ(overlay.rewardCountdown(rt.time().realtimeSinceStartup()), 3) << "the same ad keeps its start";
+    ASSERT_TRUE(sdk.network().watchToEnd());
+    overlay.update(rt);
+    EXPECT_EQ(overlay.rewardCountdown(rt.time().realtimeSinceStartup()), 0) << "paid: nothing left to count";
+    ASSERT_TRUE(sdk.network().close());
+    overlay.update(rt);
+    EXPECT_FALSE(overlay.front());
+}
+
+} // namespace
+} // namespace engine
