@@ -26,7 +26,7 @@
 namespace game::testing {
 
 // The ad prefab the boot and gameplay scenes carry, live in a headless runtime, with the test-mode
-// switch off and unit ids "<format>/0", "/1", "/2" that fill by default.
+// switch off, the app-open controller off, and unit ids "<format>/0", "/1", "/2" that fill by default.
 struct AdsRig {
     engine::Runtime rt;
     engine::ConsoleCapture console;
@@ -75,6 +75,8 @@ struct AdsRig {
         banner->bannerID = units("banner");
         medium->MediumbannerID = units("medium");
         appOpen->AppopenID = units("appopen");
+        // the first app-open ad would cover the screen as soon as it loads; its tests switch it on
+        appOpen->gameObject().setActive(false);
     }
     ~AdsRig() { engine::Console::setEcho(true); }
 

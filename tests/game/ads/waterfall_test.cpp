@@ -58,6 +58,7 @@ const Kind kAppOpen{"AppOpen", AdFormat::AppOpen, "appopen", 10, "..............
 
 // Only the kind under test gets ids that can fail; the others are switched off by an inactive object.
 void isolate(AdsRig& rig, const Kind& kind) {
+    rig.appOpen->gameObject().setActive(true);
     for (engine::Component* c : std::vector<engine::Component*>{rig.inter, rig.reward, rig.rewardedInter, rig.banner,
                                                                 rig.medium, rig.appOpen}) {
         const std::string name = c->gameObject().name();
@@ -202,6 +203,7 @@ class TestMode : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(TestMode, RequestsThePublishedSampleUnit) {
     AdsRig rig;
+    rig.appOpen->gameObject().setActive(true);
     rig.ads->isTestMode = true;
     rig.startControllers();
     GetParam().kind->begin(rig);
