@@ -86,4 +86,9 @@ void AssetLibrary::clearCache() {
     cache_.clear();
 }
 
+int AssetLibrary::unloadUnused() {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; }));
+}
+
 } // namespace engine

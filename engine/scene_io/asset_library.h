@@ -38,6 +38,8 @@ public:
                                 std::string& error);
 
     void clearCache();
+    // Forgets the assets nothing but the cache holds; returns how many.
+    int unloadUnused();
 
 private:
     mutable std::recursive_mutex mutex_; // a loader may load the assets its file names

@@ -199,6 +199,8 @@ TEST(Platform, LowMemoryReachesSubscribersAndUnloadAsksEveryCache) {
     memory.notifyLowMemory();
     EXPECT_EQ(warnings, 1);
 
+    // the asset library's own purge runs too: let it drop what earlier tests left behind
+    AppMemory::unloadUnusedAssets();
     // a cache holding one asset something else still uses, and one nothing uses
     std::vector<std::shared_ptr<Material>> cache{std::make_shared<Material>("used"), std::make_shared<Material>("unused")};
     auto user = cache[0];
