@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/ray_query.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -471,25 +472,13 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     float len = glm::length(direction);
     if (len <= 0 || maxDistance <= 0) return std::nullopt;
     Vec3 dir = direction / len;
-    btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        Callback(const btVector3& f, const btVector3& t, bool triggers) : ClosestRayResultCallback(f, t), triggers(triggers) {}
-        bool triggers;
-        int child = -1;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return triggers || o->hasContactResponse();
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-        }
-    } cb(from, to, hitTriggers);
-    impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    Collider* c = colliderOf(cb.m_collisionObject, cb.child);
+    RayQueryHit hit;
+    auto accept = [hitTriggers](const btCollisionObject& o) { return hitTriggers || o.hasContactResponse(); };
+    if (!rayQuery(impl_->world, toBt(origin), toBt(origin + dir * maxDistance), accept, hit)) return std::nullopt;
+    Collider* c = colliderOf(hit.object, hit.child);
     if (!c) return std::nullopt;
-    return RaycastHit{c, fromBt(cb.m_hitPointWorld), fromBt(cb.m_hitNormalWorld), cb.m_closestHitFraction * maxDistance};
+    return RaycastHit{c, Vec3(hit.point[0], hit.point[1], hit.point[2]), Vec3(hit.normal[0], hit.normal[1], hit.normal[2]),
+                      hit.fraction * maxDistance};
 }
 
 void PhysicsWorld::addBodyObserver(Rigidbody& rb, BodyObserver& observer) {

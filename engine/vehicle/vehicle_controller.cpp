@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/ray_query.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -24,20 +25,13 @@ public:
     SolidGroundRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        struct Callback : btCollisionWorld::ClosestRayResultCallback {
-            Callback(const btVector3& f, const btVector3& t, const btCollisionObject& self) : ClosestRayResultCallback(f, t), self(self) {}
-            const btCollisionObject& self;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                return o != &self && o->hasContactResponse();
-            }
-        } cb(from, to, chassis_);
-        world_.rayTest(from, to, cb);
-        if (!cb.hasHit()) return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+        RayQueryHit hit;
+        auto accept = [this](const btCollisionObject& o) { return &o != &chassis_ && o.hasContactResponse(); };
+        if (!rayQuery(world_, from, to, accept, hit)) return nullptr;
+        result.m_hitPointInWorld = btVector3(hit.point[0], hit.point[1], hit.point[2]);
+        result.m_hitNormalInWorld = btVector3(hit.normal[0], hit.normal[1], hit.normal[2]).normalized();
+        result.m_distFraction = hit.fraction;
+        return const_cast<btCollisionObject*>(hit.object);
     }
 
 private:
@@ -193,8 +187,12 @@ void VehicleController::lateUpdate() {
     for (int i = 0; i < vehicle_->getNumWheels() && size_t(i) < mounts_.size(); ++i) {
         GameObject* o = mounts_[size_t(i)].object.get();
         if (!o) continue;
+        // Bullet clears the contact flag when it places a wheel: keep what the last step found
+        btWheelInfo& info = vehicle_->getWheelInfo(i);
+        bool contact = info.m_raycastInfo.m_isInContact;
         vehicle_->updateWheelTransform(i, false);
-        const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
+        info.m_raycastInfo.m_isInContact = contact;
+        const btTransform& t = info.m_worldTransform;
         o->transform().setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
     }
 }

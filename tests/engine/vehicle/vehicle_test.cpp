@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics_world.h"
+#include "tests/engine/vehicle/bus_fixture.h"
+
+using namespace engine;
+using coachline_test::BusWorld;
+
+namespace {
+
+float upright(const GameObject& o) { return o.transform().up().y; }
+
+TEST(Vehicle, FullThrottleFromRestReachesTownSpeedInFiveSecondsAndStaysUpright) {
+    BusWorld w;
+    w.rt.runFor(1); // settle on the suspension
+    EXPECT_EQ(w.vehicle->wheelsOnGround(), 6);
+    float z0 = w.bus->transform().position().z;
+    w.vehicle->setInputs(0, 1, 0);
+    w.rt.runFor(5);
+    EXPECT_GT(w.vehicle->speedKmh(), 40);
+    EXPECT_LT(w.vehicle->speedKmh(), 62);
+    EXPECT_GT(w.bus->transform().position().z, z0 + 25) << "forward is +Z";
+    EXPECT_GT(upright(*w.bus), 0.98f);
+    EXPECT_FALSE(w.vehicle->reverseGear());
+    w.rt.runFor(35);
+    EXPECT_GT(w.vehicle->speedKmh(), 70);
+    EXPECT_LE(w.vehicle->speedKmh(), 81) << "top speed";
+}
+
+TEST(Vehicle, BrakesFromFiftyToAStopInAFewSecondsThenReversesWithTheReverseFlag) {
+    BusWorld w;
+    w.rt.runFor(1);
+    w.vehicle->setInputs(0, 1, 0);
+    while (w.vehicle->speedKmh() < 50 && w.rt.time().time() < 20) w.rt.step();
+    ASSERT_GE(w.vehicle->speedKmh(), 50);
+    w.vehicle->setInputs(0, 0, 1);
+    double braking = w.rt.time().time();
+    while (w.vehicle->speedKmh() > 0.5f && w.rt.time().time() < braking + 10) w.rt.step();
+    double stopTime = w.rt.time().time() - braking;
+    EXPECT_LT(stopTime, 4.5);
+    EXPECT_GT(stopTime, 1.5) << "a heavy bus does not stop dead";
+    EXPECT_GT(upright(*w.bus), 0.98f);
+
+    float z = w.bus->transform().position().z;
+    w.rt.runFor(4); // brake still held: reverse gear
+    EXPECT_TRUE(w.vehicle->reverseGear());
+    EXPECT_LT(w.vehicle->speedKmh(), -5);
+    EXPECT_GE(w.vehicle->speedKmh(), -19);
+    EXPECT_LT(w.bus->transform().position().z, z - 3);
+
+    w.vehicle->setInputs(0, 1, 0); // throttle brakes the reverse, then drives forward again
+    w.rt.runFor(5);
+    EXPECT_FALSE(w.vehicle->reverseGear());
+    EXPECT_GT(w.vehicle->speedKmh(), 10);
+}
+
+TEST(Vehicle, SteeringRightTurnsTowardsPlusX) {
+    BusWorld w;
+    w.rt.runFor(1);
+    w.vehicle->setInputs(0, 0.6f, 0);
+    w.rt.runFor(2);
+    w.vehicle->setInputs(1, 0.6f, 0);
+    w.rt.runFor(3);
+    EXPECT_GT(w.bus->transform().position().x, 2);
+    EXPECT_GT(upright(*w.bus), 0.95f);
+    w.vehicle->setInputs(-1, 0.6f, 0);
+    float x = w.bus->transform().position().x;
+    w.rt.runFor(6);
+    EXPECT_LT(w.bus->transform().position().x, x);
+}
+
+TEST(Vehicle, WheelsStandOnTheRoadThroughATriggerSlabAndAreDrawnThere) {
+    BusWorld w(true);
+    w.rt.runFor(2);
+    EXPECT_EQ(w.vehicle->wheelsOnGround(), 6) << "trigger volumes are not ground";
+    float y = w.bus->transform().position().y;
+    EXPECT_GT(y, 0.3f);
+    EXPECT_LT(y, 1.2f);
+    for (auto& wheel : w.vehicle->wheels) EXPECT_NEAR(wheel->transform().position().y, w.vehicle->wheelRadius, 0.1);
+    w.vehicle->setInputs(0, 1, 0);
+    w.rt.runFor(3);
+    EXPECT_GT(w.vehicle->speedKmh(), 20);
+}
+
+TEST(Vehicle, HandbrakeHoldsTheBusAgainstThrottleFreeRolling) {
+    BusWorld w;
+    w.rt.runFor(1);
+    w.vehicle->setInputs(0, 1, 0);
+    w.rt.runFor(3);
+    w.vehicle->setInputs(0, 0, 0);
+    w.vehicle->setHandbrake(true);
+    w.rt.runFor(5);
+    EXPECT_LT(std::abs(w.vehicle->speedKmh()), 1);
+}
+
+TEST(Vehicle, FrozenBusDoesNotDriveAndThawedBusDoes) {
+    BusWorld w;
+    w.rt.runFor(1);
+    auto* rb = w.bus->getComponent<Rigidbody>();
+    rb->setKinematic(true);
+    Vec3 at = w.bus->transform().position();
+    w.vehicle->setInputs(0, 1, 0);
+    w.rt.runFor(2);
+    EXPECT_NEAR(glm::length(w.bus->transform().position() - at), 0, 1e-3);
+    rb->setKinematic(false);
+    w.rt.runFor(2);
+    EXPECT_GT(w.vehicle->speedKmh(), 10);
+}
+
+} // namespace
