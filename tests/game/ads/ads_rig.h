@@ -106,6 +106,14 @@ struct AdsRig {
         return out;
     }
 
+    // Console lines starting with `prefix`, in order.
+    std::vector<std::string> linesStarting(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (auto& l : console.lines())
+            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+        return out;
+    }
+
     // Unit ids requested for one format, in order.
     std::vector<std::string> loadsOf(engine::ads::AdFormat format) {
         std::vector<std::string> out;
