@@ -40,6 +40,7 @@ public:
     ScriptRunner(std::vector<ScriptStep> steps, std::string file, Hooks hooks);
 
     Status advance(engine::Runtime& runtime);
+    Hooks& hooks() { return hooks_; }
     Status status() const { return status_; }
     // "FILE line N: <step>: what failed"
     const std::string& failure() const { return failure_; }

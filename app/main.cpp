@@ -1,7 +1,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,8 +11,15 @@
 #include "app/automation.h"
 #include "app/game_setup.h"
 #include "app/options.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/ads/ads_sdk.h"
+#include "engine/platform/app_state_notifier.h"
+#include "engine/platform/url_opener.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/input.h"
 #include "engine/prefs/data_folder.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene_io/check_scenes.h"
@@ -33,6 +42,79 @@ std::unique_ptr<coachline::ScriptRunner> loadScript(const std::filesystem::path&
     auto steps = coachline::parseScript(text.str(), file.string(), error);
     if (!steps) return nullptr;
     return std::make_unique<coachline::ScriptRunner>(std::move(*steps), file.string(), coachline::ScriptRunner::Hooks{});
+}
+
+// What scripts can do to the simulated ad network.
+void addAdHooks(coachline::ScriptRunner::Hooks& hooks, engine::Runtime& runtime) {
+    hooks.closeAd = [&runtime](std::string& error) {
+        if (engine::ads::AdsSdk::of(runtime).network().close()) return true;
+        error = "no full-screen ad is on screen";
+        return false;
+    };
+    hooks.watchAd = [&runtime](std::string& error) {
+        if (engine::ads::AdsSdk::of(runtime).network().watchToEnd()) return true;
+        error = "no rewarded ad that has not paid yet is on screen";
+        return false;
+    };
+}
+
+bool stopAt(const engine::Runtime& runtime, const coachline::Options& options) {
+    return options.seconds && engine::Time::reached(runtime.time().realtimeSinceStartup(), *options.seconds);
+}
+
+// The simulated clock: exactly 1/60 s a frame, as fast as the machine goes.
+void runHeadless(engine::Runtime& runtime, const coachline::Options& options, coachline::ScriptRunner* script) {
+    while (!runtime.quitRequested()) {
+        if (script && script->advance(runtime) != coachline::ScriptRunner::Status::Running) break;
+        if (stopAt(runtime, options)) break;
+        runtime.step();
+    }
+}
+
+// The window on the real clock, drawing every frame.
+int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coachline::ScriptRunner* script,
+               const std::filesystem::path& assets) {
+    std::string error;
+    auto window = engine::Window::open({}, error);
+    if (!window) return fail("cannot open a window: " + error + " (--headless runs without one)");
+    auto renderer = engine::Renderer::create({assets.string()}, error);
+    if (!renderer) return fail("cannot draw: " + error);
+    engine::UrlOpener::setMode(engine::UrlOpener::Mode::Desktop);
+    if (script)
+        script->hooks().screenshot = [&window](const std::filesystem::path& file, std::string& why) {
+            return window->screenshot(file.string(), why);
+        };
+
+    auto& input = engine::Input::of(runtime);
+    window->setFocusListener([&runtime, &input](bool focused) {
+        if (!focused) input.releaseAll();
+        double now = runtime.time().realtimeSinceStartup();
+        if (focused) runtime.service<engine::AudioSystem>().resumeAll(now);
+        else runtime.service<engine::AudioSystem>().pauseAll(now);
+        runtime.service<engine::AppStateNotifier>().raise(focused ? engine::AppState::Foreground : engine::AppState::Background);
+    });
+
+    const auto started = std::chrono::steady_clock::now();
+    auto nextFrame = started;
+    while (!runtime.quitRequested() && !window->quitRequested()) {
+        window->pollEvents(input);
+        if (script && script->advance(runtime) != coachline::ScriptRunner::Status::Running) break;
+        if (stopAt(runtime, options)) break;
+        auto now = std::chrono::steady_clock::now();
+        runtime.frame(std::chrono::duration<double>(now - started).count());
+        renderer->draw(runtime, window->width(), window->height());
+        window->swapBuffers();
+        // vsync paces the frames where it works; the target frame rate caps them where it does not
+        int fps = runtime.time().targetFrameRate();
+        if (fps > 0) {
+            nextFrame += std::chrono::nanoseconds(1'000'000'000 / fps);
+            auto after = std::chrono::steady_clock::now();
+            if (nextFrame > after) std::this_thread::sleep_until(nextFrame);
+            else nextFrame = after;
+        }
+    }
+    engine::UrlOpener::waitForLaunched();
+    return 0;
 }
 
 } // namespace
@@ -67,23 +149,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    engine::Runtime runtime;
     std::unique_ptr<coachline::ScriptRunner> script;
     if (options->script) {
         script = loadScript(*options->script, error);
         if (!script) return fail(error);
+        addAdHooks(script->hooks(), runtime);
     }
 
-    engine::Runtime runtime;
     coachline::GameSession session;
     session.assets = assets;
     session.data = data;
     if (!coachline::startGame(runtime, *options, session, error)) return fail(error);
 
-    const double stopAt = options->seconds.value_or(-1);
-    while (!runtime.quitRequested()) {
-        if (script && script->advance(runtime) != coachline::ScriptRunner::Status::Running) break;
-        if (stopAt >= 0 && engine::Time::reached(runtime.time().realtimeSinceStartup(), stopAt)) break;
-        runtime.step();
+    if (options->headless) {
+        runHeadless(runtime, *options, script.get());
+    } else if (int status = runDesktop(runtime, *options, script.get(), assets); status != 0) {
+        return status;
     }
     if (script && script->status() == coachline::ScriptRunner::Status::Failed) {
         std::cerr << "coachline: " << script->failure() << '\n';
