@@ -1,0 +1,127 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/anim_components.h"
+#include "engine/audio/audio_components.h"
+#include "engine/core/console.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/graphics/graphics_components.h"
+#include "engine/physics/physics_components.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/platform_components.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene_io/scene_files.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
+#include "engine/vehicle/vehicle_components.h"
+#include "game/ads/ads_components.h"
+#include "game/analytics/analytics_components.h"
+#include "game/environment/environment_components.h"
+#include "game/level/GamePlay.h"
+#include "game/level/level_components.h"
+#include "game/menus/menu_components.h"
+#include "game/state/GameManager.h"
+#include "game/state/constant.h"
+#include "game/state/start_argument.h"
+#include "game/state/state_components.h"
+#include "game/world/world_components.h"
+
+namespace game::testing {
+
+inline void registerEverything() {
+    engine::registerUiComponents();
+    engine::registerAudioComponents();
+    engine::registerGraphicsComponents();
+    engine::registerAnimComponents();
+    engine::registerPlatformComponents();
+    engine::registerPhysicsComponents();
+    engine::registerVehicleComponents();
+    registerAdsComponents();
+    registerStateComponents();
+    registerAnalyticsComponents();
+    registerEnvironmentComponents();
+    registerLevelComponents();
+    registerWorldComponents();
+    registerMenuComponents();
+}
+
+// The real gameplay scene on a headless runtime with a fresh in-memory store and its own data folder.
+class GameplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerEverything();
+        engine::Console::setEcho(false);
+        engine::Prefs::use(store.get());
+        constant::resetPlayState();
+        engine::Random::seed(20240601);
+        engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
+        data = std::filesystem::temp_directory_path() /
+               ("coachline-level-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        rt.service<engine::Analytics>().setDataFolder(data);
+    }
+    void TearDown() override {
+        engine::Prefs::use(nullptr);
+        std::filesystem::remove_all(data);
+    }
+
+    // Writes the play state as --start would and opens the gameplay scene at once.
+    void open(const std::string& start) {
+        std::string error;
+        ASSERT_TRUE(applyStartArgument(start, error)) << error;
+        ASSERT_TRUE(rt.loadSceneNow(2)) << "gameplay scene did not load";
+    }
+    // Frames until the analytics start-up check has answered (it reports on a later frame).
+    void waitForAnalytics() {
+        rt.service<engine::Analytics>().waitForChecks();
+        rt.step(2);
+    }
+
+    GamePlay& gameplay() {
+        auto* g = rt.findObjectOfType<GamePlay>();
+        EXPECT_NE(g, nullptr);
+        return *g;
+    }
+    engine::GameObject& object(const std::string& path) {
+        engine::GameObject* o = rt.findObject(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    bool active(const std::string& path) { return object(path).activeInHierarchy(); }
+    std::string text(const std::string& path) { return object(path).getComponent<engine::Text>()->text(); }
+    void press(const std::string& path) {
+        auto* button = object(path).getComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        ASSERT_TRUE(button->acceptsInput()) << path << " cannot be pressed";
+        button->click();
+    }
+    bool sceneLoaded(const std::string& name) {
+        for (auto* s : rt.loadedScenes())
+            if (s->name() == name) return true;
+        return false;
+    }
+    std::vector<std::string> analyticsLines() {
+        std::vector<std::string> lines;
+        std::ifstream in(data / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    std::unique_ptr<engine::PrefStore> store = engine::PrefStore::inMemory();
+    std::filesystem::path data;
+    engine::ConsoleCapture console;
+    engine::Runtime rt;
+};
+
+} // namespace game::testing
