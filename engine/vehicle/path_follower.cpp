@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr int kSamples = 16; // per segment, for measuring the curve
+constexpr int kSamples = 64; // per segment, for measuring the curve
 
 Vec3 catmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
     float t2 = t * t, t3 = t2 * t;
