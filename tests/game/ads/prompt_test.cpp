@@ -135,6 +135,23 @@ TEST(Prompt, ReopeningRestartsTheCountdownFromFive) {
     EXPECT_TRUE(rig.onScreen(AdFormat::RewardedInterstitial));
 }
 
+TEST(Prompt, ASecondOfferWhileCountingKeepsOneCountdown) {
+    PromptRig rig;
+    rig.open();
+    rig.rt.runFor(2);
+    rig.open();
+    EXPECT_EQ(rig.counterText->text(), "Ads Starting in 3 sec");
+    rig.rt.runFor(1);
+    EXPECT_EQ(rig.counterText->text(), "Ads Starting in 2 sec");
+    rig.rt.runFor(1.5);
+    EXPECT_TRUE(rig.panelOpen());
+    rig.rt.runFor(0.5 + 1.0 / 60);
+    EXPECT_FALSE(rig.panelOpen());
+    rig.net().watchToEnd();
+    rig.net().close();
+    EXPECT_EQ(rig.rewards, 1);
+}
+
 TEST(Prompt, AcceptWithNothingLoadedClosesAndPaysNothing) {
     AdsRig rig;
     for (int i = 0; i < 3; ++i) rig.net().setUnitFails("rinter/" + std::to_string(i), "No fill.");
