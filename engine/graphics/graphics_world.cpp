@@ -1,5 +1,7 @@
 #include "engine/graphics/graphics_world.h"
 
+#include <atomic>
+
 #include "engine/core/runtime.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/light.h"
@@ -7,6 +9,11 @@
 #include "engine/graphics/shape.h"
 
 namespace engine {
+
+GraphicsWorld::GraphicsWorld() {
+    static std::atomic<uint64_t> next{1};
+    id_ = next++;
+}
 
 GraphicsWorld& GraphicsWorld::of(Runtime& runtime) { return runtime.service<GraphicsWorld>(); }
 

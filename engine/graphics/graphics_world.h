@@ -19,8 +19,12 @@ class Minimap;
 // batches them once per version instead of once per frame.
 class GraphicsWorld {
 public:
+    GraphicsWorld();
     static GraphicsWorld& of(Runtime& runtime);
 
+    // Different for every world ever made, so a renderer serving several runtimes in turn never
+    // mistakes one world's static batch for another's.
+    uint64_t id() const { return id_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Shape*>& staticShapes() const { return staticShapes_; }
     const std::vector<Shape*>& dynamicShapes() const { return dynamicShapes_; }
@@ -65,6 +69,7 @@ private:
     std::vector<SpriteRenderer*> sprites_;
     std::vector<Minimap*> minimaps_;
     uint64_t staticVersion_ = 0;
+    uint64_t id_;
 };
 
 } // namespace engine

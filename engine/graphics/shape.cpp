@@ -16,6 +16,14 @@ void Shape::reflect(Reflector<Shape>& r) {
 
 void Shape::onEnable() { GraphicsWorld::of(gameObject().runtime()).add(*this); }
 
+void Shape::setStatic(bool value) {
+    if (value == isStatic) return;
+    bool live = isActiveAndEnabled();
+    if (live) onDisable();
+    isStatic = value;
+    if (live) onEnable();
+}
+
 void Shape::onDisable() { GraphicsWorld::of(gameObject().runtime()).remove(*this); }
 
 } // namespace engine

@@ -21,8 +21,9 @@ public:
     Color color{0.8f, 0.8f, 0.8f, 1};
     // 0 lit only by lights, 1 shows its colour in the dark (lamps, lit windows).
     float emission = 0;
-    // Read when the shape is enabled.
+    // Read when the shape is enabled; setStatic changes it on a live shape too.
     bool isStatic = false;
+    void setStatic(bool value);
 
     static void reflect(Reflector<Shape>& r);
 

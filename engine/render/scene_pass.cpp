@@ -308,8 +308,9 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
 void ScenePass::prepare(Runtime& runtime, RenderStats& stats) {
     GraphicsWorld& world = GraphicsWorld::of(runtime);
     world_ = &world;
-    if (world.staticVersion() != staticVersion_) {
+    if (world.id() != staticWorld_ || world.staticVersion() != staticVersion_) {
         gatherStatic(world);
+        staticWorld_ = world.id();
         staticVersion_ = world.staticVersion();
     } else {
         refreshStaticColors(world);

@@ -72,7 +72,8 @@ private:
     GlProgram sprite_;
     GLuint emptyVao_ = 0;
     std::array<MeshBuffers, kMeshKindCount> meshes_{};
-    uint64_t staticVersion_ = UINT64_MAX;
+    uint64_t staticWorld_ = 0;
+    uint64_t staticVersion_ = 0;
     bool staticDirty_ = false;
     const GraphicsWorld* world_ = nullptr;
 

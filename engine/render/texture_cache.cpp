@@ -46,7 +46,7 @@ const Texture& TextureCache::get(const std::string& path) {
 
 Texture TextureCache::load(const std::string& path) const {
     std::filesystem::path file(path);
-    if (file.is_relative() && !std::filesystem::exists(file)) file = std::filesystem::path(assetRoot_) / file;
+    if (file.is_relative()) file = std::filesystem::path(assetRoot_) / file;
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) {
         Console::log("Renderer: cannot read picture " + file.string() + ": " + IMG_GetError());

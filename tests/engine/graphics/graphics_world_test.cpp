@@ -70,19 +70,15 @@ TEST(GraphicsWorld, StaticVersionChangesOnlyWhenTheStaticSetChanges) {
     GraphicsWorld& world = GraphicsWorld::of(rt);
     GameObject& building = scene.createObject("Building");
     Shape& box = building.addComponent<Shape>();
-    box.isStatic = true;
-    // Added while enabled already: re-enable so the flag is read.
-    building.setActive(false);
     uint64_t v0 = world.staticVersion();
-    building.setActive(true);
+    box.setStatic(true);
     EXPECT_EQ(world.staticShapes().size(), 1u);
+    EXPECT_TRUE(world.dynamicShapes().empty());
     EXPECT_GT(world.staticVersion(), v0);
 
     uint64_t v1 = world.staticVersion();
     GameObject& bus = scene.createObject("Bus");
     bus.addComponent<Shape>();
-    bus.setActive(false);
-    bus.setActive(true);
     EXPECT_EQ(world.staticVersion(), v1) << "moving shapes do not invalidate the static batch";
     EXPECT_EQ(world.dynamicShapes().size(), 1u);
 

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <set>
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/minimap.h"
+#include "engine/graphics/shape.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_group.h"
+#include "render_fixture.h"
+
+namespace engine::test {
+namespace {
+
+constexpr Region kTopMiddle{260, 2, 380, 30};  // above the horizon, clear of the HUD panel
+constexpr Region kBottom{200, 330, 440, 358};   // ground just ahead of the camera
+constexpr Region kWhole{0, 0, RenderTest::kWidth, RenderTest::kHeight};
+
+bool bright(const uint8_t* c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
+bool reddish(const uint8_t* c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; }
+bool magenta(const uint8_t* c) { return c[0] > 150 && c[1] < 80 && c[2] > 150; }
+bool yellowish(const uint8_t* c) { return c[0] > 180 && c[1] > 160 && c[2] < 90; }
+
+Region panelRegion(TownScene& town) {
+    return regionOf(TownScene::rect(*town.panel).screenRect({RenderTest::kWidth, RenderTest::kHeight}), RenderTest::kHeight);
+}
+
+class Pictures : public RenderTest {};
+
+TEST_F(Pictures, DayTownShowsSkyAboveGroundBelowAndTheHudLabel) {
+    TownScene town(false);
+    Picture p = render(town.rt, "day_town");
+
+    std::set<uint32_t> colours;
+    for (int y = 0; y < p.height; y += 4)
+        for (int x = 0; x < p.width; x += 4) {
+            const uint8_t* c = p.at(x, y);
+            colours.insert((c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4));
+        }
+    EXPECT_GT(colours.size(), 8u) << "not a blank picture";
+
+    Vec3 sky = meanColor(p, kTopMiddle);
+    EXPECT_GT(sky.b, 150);
+    EXPECT_GT(sky.b, sky.r + 30) << "a blue sky in the upper part";
+    Vec3 ground = meanColor(p, kBottom);
+    EXPECT_GT(ground.g, ground.r + 30);
+    EXPECT_GT(ground.g, ground.b + 30) << "green ground in the lower part";
+
+    Region panel = panelRegion(town);
+    ASSERT_LT(panel.x0, panel.x1);
+    int lit = countPixels(p, panel, bright);
+    EXPECT_GT(lit, 150) << "the label's white glyphs are drawn inside its panel";
+    Region corner{panel.x0 + 1, panel.y0 + 1, panel.x0 + 12, panel.y0 + 6};
+    EXPECT_LT(meanLuma(p, corner), 40) << "the panel itself stays dark around the label";
+    Region besidePanel{panel.x1 + 5, panel.y0, panel.x1 + 60, panel.y1};
+    EXPECT_EQ(countPixels(p, besidePanel, bright), 0) << "no glyphs outside the label";
+}
+
+TEST_F(Pictures, NightIsDarkerAndHeadlightsLightTheRoadAhead) {
+    TownScene day(false);
+    TownScene night(true);
+    Picture dayPicture = render(day.rt, "day_reference");
+    Picture nightPicture = render(night.rt, "night_unlit");
+    EXPECT_LT(meanLuma(nightPicture, kWhole), meanLuma(dayPicture, kWhole) * 0.5f);
+    EXPECT_LT(meanLuma(nightPicture, kTopMiddle), 40) << "a dark night sky";
+
+    GameObject& lamp = night.scene->createObject("Headlight");
+    Light& spot = lamp.addComponent<Light>();
+    spot.type = LightType::Spot;
+    spot.color = {1, 0.95f, 0.8f, 1};
+    spot.intensity = 3;
+    spot.range = 30;
+    spot.spotAngle = 50;
+    lamp.transform().setPosition({0, 1.5f, -8});
+    lamp.transform().setEulerAngles({20, 0, 0});
+    Picture lit = render(night.rt, "night_headlights");
+    Region roadAhead{260, 230, 380, 290};
+    EXPECT_GT(meanLuma(lit, roadAhead), meanLuma(nightPicture, roadAhead) + 30) << "the road ahead is lit";
+    Region roadside{10, 230, 100, 290};
+    EXPECT_NEAR(meanLuma(lit, roadside), meanLuma(nightPicture, roadside), 2) << "outside the beam stays dark";
+    EXPECT_NEAR(meanLuma(lit, kTopMiddle), meanLuma(nightPicture, kTopMiddle), 2) << "the sky is not lit";
+}
+
+TEST_F(Pictures, SkyTurnsWithItsRotationProperty) {
+    TownScene town(false);
+    town.sky->setFloat("_Clouds", 1);
+    Picture before = render(town.rt, "sky_rotation_0");
+    town.sky->setFloat("_Rotation", 90);
+    Picture after = render(town.rt, "sky_rotation_90");
+    Region skyBand{0, 40, RenderTest::kWidth, 150};
+    EXPECT_GT(difference(before, after, skyBand), 2) << "clouds moved";
+    EXPECT_LT(difference(before, after, kBottom), 0.5f) << "the ground did not";
+    town.sky->setFloat("_Rotation", 90 + 360);
+    Picture fullTurn = render(town.rt, "sky_rotation_450");
+    EXPECT_LT(difference(after, fullTurn, skyBand), 1.5f) << "a whole turn more looks the same";
+}
+
+TEST_F(Pictures, WorldRightIsScreenRightAndMovingShapesFollowTheirTransform) {
+    TownScene town(false);
+    GameObject& bus = town.scene->createObject("Bus");
+    bus.addComponent<Shape>().color = {0.9f, 0.05f, 0.05f, 1};
+    bus.transform().setLocalScale({1.5f, 1.5f, 1.5f});
+    bus.transform().setPosition({3, 1, 0});
+    Picture right = render(town.rt, "bus_right");
+    Region leftHalf{0, 100, RenderTest::kWidth / 2, RenderTest::kHeight};
+    Region rightHalf{RenderTest::kWidth / 2, 100, RenderTest::kWidth, RenderTest::kHeight};
+    EXPECT_GT(countPixels(right, rightHalf, reddish), 200);
+    EXPECT_EQ(countPixels(right, leftHalf, reddish), 0);
+    bus.transform().setPosition({-3, 1, 0});
+    Picture left = render(town.rt, "bus_left");
+    EXPECT_GT(countPixels(left, leftHalf, reddish), 200);
+    EXPECT_EQ(countPixels(left, rightHalf, reddish), 0);
+}
+
+TEST_F(Pictures, StaticShapesFollowTheirSetAndTheirSharedMaterial) {
+    TownScene town(false);
+    auto paint = std::make_shared<Material>("materials/depot.json");
+    paint->setColor({0.9f, 0.05f, 0.05f, 1});
+    GameObject& depot = town.scene->createObject("Depot");
+    Shape& s = depot.addComponent<Shape>();
+    s.material = paint;
+    depot.transform().setPosition({0, 1, 0});
+    depot.transform().setLocalScale({2, 2, 2});
+    s.setStatic(true);
+    Region middle{0, 0, RenderTest::kWidth, RenderTest::kHeight};
+    EXPECT_GT(countPixels(render(town.rt, "static_red"), middle, reddish), 500);
+    paint->setColor({0.9f, 0.05f, 0.9f, 1});
+    Picture repainted = render(town.rt, "static_repainted");
+    EXPECT_EQ(countPixels(repainted, middle, reddish), 0);
+    EXPECT_GT(countPixels(repainted, middle, magenta), 500) << "a shared material's new colour shows";
+    depot.setActive(false);
+    EXPECT_EQ(countPixels(render(town.rt, "static_removed"), middle, magenta), 0) << "an inactive shape is gone";
+}
+
+TEST_F(Pictures, HighestDepthCameraIsTheView) {
+    TownScene town(false);
+    GameObject& garage = town.scene->createObject("GarageCamera");
+    Camera& cam = garage.addComponent<Camera>();
+    cam.depth = 5;
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0.9f, 0.05f, 0.9f, 1};
+    garage.transform().setPosition({0, 2, -10});
+    garage.transform().setEulerAngles({-60, 0, 0}); // looking up into empty air
+    EXPECT_GT(countPixels(render(town.rt, "garage_camera"), kTopMiddle, magenta), 3000);
+    cam.setEnabled(false);
+    EXPECT_EQ(countPixels(render(town.rt, "chase_camera"), kTopMiddle, magenta), 0);
+}
+
+TEST_F(Pictures, MinimapShowsItsCameraInItsRectangleAndHidesAtZeroScale) {
+    TownScene town(false);
+    GameObject& marker = town.scene->createObject("FarMarker");
+    marker.addComponent<Shape>().color = {0.9f, 0.05f, 0.9f, 1};
+    marker.transform().setPosition({500, 0, 500});
+    marker.transform().setLocalScale({20, 1, 20});
+    GameObject& mapCam = town.scene->createObject("MapCamera");
+    Camera& top = mapCam.addComponent<Camera>();
+    top.orthographic = true;
+    top.orthographicSize = 40;
+    top.depth = 10; // would win as the main view were it not the minimap's
+    top.clearFlags = CameraClear::SolidColor;
+    mapCam.transform().setPosition({500, 100, 500});
+    mapCam.transform().setEulerAngles({90, 0, 0});
+    GameObject& map = town.uiObject("Minimap", *town.canvas, {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {300, 300});
+    map.addComponent<Minimap>().camera = &top;
+    Region mapRegion = regionOf(TownScene::rect(map).screenRect({kWidth, kHeight}), kHeight);
+    Picture shown = render(town.rt, "minimap_shown");
+    EXPECT_GT(countPixels(shown, mapRegion, magenta), 1000);
+    EXPECT_GT(meanColor(shown, kTopMiddle).b, 150) << "the chase view stays the main one";
+    map.transform().setLocalScale({0, 0, 0});
+    Picture hidden = render(town.rt, "minimap_hidden");
+    EXPECT_EQ(countPixels(hidden, kWhole, magenta), 0);
+}
+
+TEST_F(Pictures, BillboardSpriteShowsInTheWorld) {
+    TownScene town(false);
+    GameObject& badge = town.scene->createObject("Badge");
+    SpriteRenderer& s = badge.addComponent<SpriteRenderer>();
+    s.color = {0.9f, 0.05f, 0.05f, 1};
+    s.size = 2;
+    badge.transform().setPosition({0, 4, 5});
+    Picture p = render(town.rt, "billboard");
+    EXPECT_GT(countPixels(p, kWhole, reddish), 300);
+}
+
+TEST_F(Pictures, FilledBarsGroupAlphaAndSprites) {
+    TownScene town(false);
+    GameObject& bar = town.uiObject("Bar", *town.canvas, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 100});
+    Image& fill = bar.addComponent<Image>();
+    fill.setColor({1, 0.9f, 0, 1});
+    fill.setImageType(ImageType::Filled);
+    fill.setFillMethod(FillMethod::Horizontal);
+    fill.setFillAmount(0.5f);
+    Region leftQuarter{10, 170, kWidth / 4, 190};
+    Region rightQuarter{kWidth * 3 / 4, 170, kWidth - 10, 190};
+    Picture half = render(town.rt, "fill_half");
+    EXPECT_EQ(countPixels(half, leftQuarter, yellowish), (leftQuarter.x1 - leftQuarter.x0) * 20);
+    EXPECT_EQ(countPixels(half, rightQuarter, yellowish), 0);
+    fill.setFillOrigin(1);
+    Picture fromRight = render(town.rt, "fill_half_from_right");
+    EXPECT_EQ(countPixels(fromRight, leftQuarter, yellowish), 0);
+    EXPECT_GT(countPixels(fromRight, rightQuarter, yellowish), 0);
+
+    UiGroup& group = bar.addComponent<UiGroup>();
+    group.setAlpha(0);
+    EXPECT_EQ(countPixels(render(town.rt, "group_hidden"), rightQuarter, yellowish), 0);
+    group.setAlpha(0.5f);
+    Vec3 blended = meanColor(render(town.rt, "group_half"), rightQuarter);
+    Vec3 opaque = meanColor(fromRight, rightQuarter);
+    EXPECT_LT(blended.r, opaque.r - 20) << "half alpha lets the scene through";
+
+    GameObject& coin = town.uiObject("Coin", *town.canvas, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {120, 120});
+    std::string error;
+    auto sprite = loadSprite(COACHLINE_SOURCE_DIR "/assets/sprites/coin.png", error);
+    ASSERT_TRUE(sprite) << error;
+    coin.addComponent<Image>().setSprite(sprite);
+    Picture withCoin = render(town.rt, "coin_sprite");
+    Region coinRegion = regionOf(TownScene::rect(coin).screenRect({kWidth, kHeight}), kHeight);
+    EXPECT_GT(countPixels(withCoin, coinRegion, yellowish), 200) << "the coin picture is drawn";
+    Region coinCorner{coinRegion.x0, coinRegion.y0, coinRegion.x0 + 3, coinRegion.y0 + 3};
+    EXPECT_GT(meanColor(withCoin, coinCorner).b, 150) << "its transparent corner shows the sky";
+}
+
+TEST_F(Pictures, ScreenshotFileIsTheRightWayUp) {
+    TownScene town(false);
+    render(town.rt, "screenshot_source");
+    std::string path = (artifactDir() / "window_screenshot.png").string();
+    std::string error;
+    ASSERT_TRUE(window().screenshot(path, error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    const unsigned char* top = pixels + (static_cast<size_t>(5) * w + w / 2) * 4;
+    const unsigned char* bottom = pixels + (static_cast<size_t>(h - 5) * w + w / 2) * 4;
+    EXPECT_GT(top[2], top[0] + 30) << "sky at the top of the file";
+    EXPECT_GT(bottom[1], bottom[2] + 30) << "ground at the bottom of the file";
+    stbi_image_free(pixels);
+    EXPECT_FALSE(window().screenshot("/nonexistent-folder/shot.png", error));
+    EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace engine::test
