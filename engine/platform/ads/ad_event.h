@@ -20,8 +20,6 @@ public:
     void unsubscribe(int id) {
         std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
     }
-    void clear() { handlers_.clear(); }
-    bool empty() const { return handlers_.empty(); }
 
     void raise(const Args&... args) const {
         auto handlers = handlers_;

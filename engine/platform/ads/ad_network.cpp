@@ -8,17 +8,6 @@
 
 namespace engine::ads {
 
-const char* formatName(AdFormat format) {
-    switch (format) {
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
-        case AdFormat::RewardedInterstitial: return "rewarded interstitial";
-        case AdFormat::AppOpen: return "app open";
-        case AdFormat::Banner: return "banner";
-    }
-    return "unknown";
-}
-
 AdNetwork::AdNetwork(std::function<double()> realClock, std::function<bool()> reachable)
     : realClock_(std::move(realClock)), reachable_(std::move(reachable)),
       adapters_{{"engine.ads.SimulatedNetwork", {AdapterState::Ready, "simulated network"}},

@@ -69,7 +69,6 @@ public:
     // ---- what was asked for
     const std::vector<LoadRecord>& loadRequests() const { return loads_; }
     std::vector<std::string> requestedUnits() const;
-    void clearLoadRequests() { loads_.clear(); }
 
     // ---- what is on screen
     // The full-screen ad in front, if any (ads shown over another stack up).

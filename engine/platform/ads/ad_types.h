@@ -6,8 +6,6 @@ namespace engine::ads {
 
 enum class AdFormat { Interstitial, Rewarded, RewardedInterstitial, AppOpen, Banner };
 
-const char* formatName(AdFormat format);
-
 // Anchor of a banner on the screen.
 enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
 
