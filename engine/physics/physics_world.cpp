@@ -61,12 +61,35 @@ bool samePose(const Pose& a, const Pose& b) {
            std::abs(glm::dot(a.rotation, b.rotation)) > 1 - 1e-7f;
 }
 
-Pose worldPose(const Transform& t) { return {t.position(), t.rotation()}; }
+struct WorldFrame {
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+};
+
+// Composed up the parent chain with quaternions: several times cheaper than the matrices
+// Transform builds, and this runs for every moving thing on every step.
+WorldFrame worldFrame(const Transform& t) {
+    WorldFrame f{t.localPosition(), t.localRotation(), t.localScale()};
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        f.position = p->localPosition() + p->localRotation() * (p->localScale() * f.position);
+        f.rotation = p->localRotation() * f.rotation;
+        f.scale = p->localScale() * f.scale;
+    }
+    f.rotation = glm::normalize(f.rotation);
+    return f;
+}
+
+Pose worldPose(const Transform& t) {
+    if (!t.parent()) return {t.localPosition(), t.localRotation()};
+    WorldFrame f = worldFrame(t);
+    return {f.position, f.rotation};
+}
 
 // The pose of a collider's shape: its object's pose moved by the scaled centre.
 Pose shapePose(const Collider& c) {
-    const Transform& t = c.transform();
-    return {t.transformPoint(c.center()), t.rotation()};
+    WorldFrame f = worldFrame(c.transform());
+    return {f.position + f.rotation * (f.scale * c.center()), f.rotation};
 }
 
 uint64_t pairKey(uint32_t a, uint32_t b) {
@@ -211,7 +234,7 @@ struct PhysicsWorld::Impl {
         Rigidbody& rb = *e.rb;
         const Transform& t = rb.transform();
         Pose objectPose = worldPose(t);
-        Pose bodyPose{t.transformPoint(rb.centerOfMass()), objectPose.rotation};
+        Pose bodyPose{objectPose.position + objectPose.rotation * rb.centerOfMass(), objectPose.rotation};
         btTransform toBody = toBt(bodyPose.position, bodyPose.rotation).inverse();
 
         auto r = std::make_unique<Record>();
@@ -280,7 +303,7 @@ struct PhysicsWorld::Impl {
             auto* body = static_cast<btRigidBody*>(r->object.get());
             Pose now = worldPose(e.rb->transform());
             if (samePose(now, r->last)) continue;
-            btTransform bt = toBt(e.rb->transform().transformPoint(e.rb->centerOfMass()), now.rotation);
+            btTransform bt = toBt(now.position + now.rotation * e.rb->centerOfMass(), now.rotation);
             body->setWorldTransform(bt);
             if (!e.rb->isKinematic()) {
                 body->setInterpolationWorldTransform(bt);
@@ -293,8 +316,8 @@ struct PhysicsWorld::Impl {
             if (!r || r->group == kStaticSolid) continue;
             Pose now = shapePose(*e.collider);
             if (samePose(now, r->last)) continue;
+            // triggers never sleep, so the step itself refreshes their bounds
             r->object->setWorldTransform(toBt(now.position, now.rotation));
-            world.updateSingleAabb(r->object.get());
             r->last = now;
         }
     }

@@ -17,6 +17,11 @@ Vec3 catmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, 
                    (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
 }
 
+Vec3 catmullRomTangent(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
+    float t2 = t * t;
+    return 0.5f * ((-p0 + p2) + 2.0f * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t + 3.0f * (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t2);
+}
+
 Quat lookRotation(const Vec3& direction) {
     Vec3 z = glm::normalize(direction);
     Vec3 x = glm::cross(axis::up, z);
@@ -61,16 +66,26 @@ void PathFollower::rebuild() {
     distance_ = loop && length_ > 0 ? std::fmod(distance_, length_) : std::clamp(distance_, 0.0f, length_);
 }
 
-Vec3 PathFollower::curve(int segment, float t) const {
+Vec3 PathFollower::curve(int segment, float t, Vec3* tangent) const {
     const int n = static_cast<int>(nodes_.size());
-    auto at = [&](int i) {
+    auto at = [&](int i) -> const Vec3& {
         if (loop) return nodes_[size_t(((i % n) + n) % n)];
         return nodes_[size_t(std::clamp(i, 0, n - 1))];
     };
-    return catmullRom(at(segment - 1), at(segment), at(segment + 1), at(segment + 2), t);
+    const Vec3 &p0 = at(segment - 1), &p1 = at(segment), &p2 = at(segment + 1), &p3 = at(segment + 2);
+    if (tangent) *tangent = catmullRomTangent(p0, p1, p2, p3, t);
+    return catmullRom(p0, p1, p2, p3, t);
 }
 
-Vec3 PathFollower::pointAt(float distance) const {
+Vec3 PathFollower::pointAt(float distance) const { return sample(distance, nullptr); }
+
+Vec3 PathFollower::directionAt(float distance) const {
+    Vec3 d(0);
+    sample(distance, &d);
+    return glm::length(d) > 1e-6f ? glm::normalize(d) : transform().forward();
+}
+
+Vec3 PathFollower::sample(float distance, Vec3* tangent) const {
     if (nodes_.empty()) return transform().position();
     if (table_.size() < 2) return nodes_.front();
     distance = loop ? std::fmod(std::fmod(distance, length_) + length_, length_) : std::clamp(distance, 0.0f, length_);
@@ -79,17 +94,9 @@ Vec3 PathFollower::pointAt(float distance) const {
     size_t lo = hi - 1;
     float span = table_[hi] - table_[lo];
     float f = span > 0 ? (distance - table_[lo]) / span : 0;
-    float sample = float(lo) + f;
-    int segment = std::min(static_cast<int>(sample / kSamples), static_cast<int>(table_.size() - 2) / kSamples);
-    return curve(segment, (sample - float(segment * kSamples)) / kSamples);
-}
-
-Vec3 PathFollower::directionAt(float distance) const {
-    constexpr float h = 0.05f;
-    float a = loop ? distance - h : std::max(distance - h, 0.0f);
-    float b = loop ? distance + h : std::min(distance + h, length_);
-    Vec3 d = pointAt(b) - pointAt(a);
-    return glm::length(d) > 1e-6f ? glm::normalize(d) : transform().forward();
+    float at = float(lo) + f;
+    int segment = std::min(static_cast<int>(at / kSamples), static_cast<int>(table_.size() - 2) / kSamples);
+    return curve(segment, (at - float(segment * kSamples)) / kSamples, tangent);
 }
 
 void PathFollower::setDistance(float distance) {
@@ -109,8 +116,10 @@ void PathFollower::onEnable() {
 void PathFollower::place() {
     if (table_.size() < 2) return;
     Transform& t = transform();
-    if (orientToPath) t.setPositionAndRotation(pointAt(distance_), lookRotation(directionAt(distance_)));
-    else t.setPosition(pointAt(distance_));
+    if (!orientToPath) return t.setPosition(pointAt(distance_));
+    Vec3 tangent(0);
+    Vec3 p = sample(distance_, &tangent);
+    t.setPositionAndRotation(p, glm::length(tangent) > 1e-6f ? lookRotation(tangent) : t.rotation());
 }
 
 void PathFollower::update() {

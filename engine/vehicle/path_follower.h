@@ -56,7 +56,8 @@ public:
     }
 
 private:
-    Vec3 curve(int segment, float t) const;
+    Vec3 curve(int segment, float t, Vec3* tangent = nullptr) const;
+    Vec3 sample(float distance, Vec3* tangent) const;
     void place();
 
     std::vector<Vec3> nodes_;
