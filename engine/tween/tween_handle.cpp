@@ -14,6 +14,11 @@ TweenHot* TweenHandleBase::hot() const {
     return s ? s->hotFor(slot_, generation_) : nullptr;
 }
 
+TweenHot* TweenHandleBase::edit() const {
+    TweenScheduler* s = scheduler_.get();
+    return s ? s->editFor(slot_, generation_) : nullptr;
+}
+
 TweenCold* TweenHandleBase::cold() const {
     TweenScheduler* s = scheduler_.get();
     return s ? s->coldFor(slot_, generation_) : nullptr;
@@ -30,22 +35,22 @@ void TweenHandleBase::kill(bool complete) {
 }
 
 void TweenHandleBase::applyEase(Ease ease) {
-    if (TweenHot* h = hot()) h->ease = ease == Ease::Unset ? kDefaultEase : ease;
+    if (TweenHot* h = edit()) h->ease = ease == Ease::Unset ? kDefaultEase : ease;
 }
 
 void TweenHandleBase::applyDelay(float seconds) {
-    if (TweenHot* h = hot()) h->delay = seconds > 0 ? seconds : 0.0f;
+    if (TweenHot* h = edit()) h->delay = seconds > 0 ? seconds : 0.0f;
 }
 
 void TweenHandleBase::applyLoops(int count, LoopType type) {
-    if (TweenHot* h = hot()) {
+    if (TweenHot* h = edit()) {
         h->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
         h->loopType = type;
     }
 }
 
 void TweenHandleBase::applyUpdate(bool unscaled) {
-    if (TweenHot* h = hot()) h->flags = unscaled ? (h->flags | kUnscaled) : (h->flags & ~kUnscaled);
+    if (TweenHot* h = edit()) h->flags = unscaled ? (h->flags | kUnscaled) : (h->flags & ~kUnscaled);
 }
 
 void TweenHandleBase::applyOnComplete(std::function<void()> fn) {
@@ -53,14 +58,14 @@ void TweenHandleBase::applyOnComplete(std::function<void()> fn) {
 }
 
 void TweenHandleBase::applyOnUpdate(std::function<void()> fn) {
-    TweenHot* h = hot();
+    TweenHot* h = edit();
     if (!h) return;
     h->flags = fn ? (h->flags | kHasUpdate) : (h->flags & ~kHasUpdate);
     cold()->onUpdate = std::move(fn);
 }
 
 TweenHandle& TweenHandle::setRelative(bool relative) {
-    if (TweenHot* h = hot()) h->flags = relative ? (h->flags | kRelative) : (h->flags & ~kRelative);
+    if (TweenHot* h = edit()) h->flags = relative ? (h->flags | kRelative) : (h->flags & ~kRelative);
     return *this;
 }
 
@@ -90,7 +95,7 @@ TweenHandle& TweenHandle::setFrom(const Color& value) {
 }
 
 void TweenHandle::applyFrom(const Vec4& value) {
-    TweenHot* h = hot();
+    TweenHot* h = edit();
     if (!h || h->kind == TweenKind::Sequence) return;
     h->from = value;
     h->flags |= kFromSet;

@@ -38,6 +38,8 @@ protected:
 
     uint32_t generation() const { return generation_; }
     TweenHot* hot() const;
+    // hot() for changing its settings.
+    TweenHot* edit() const;
     TweenCold* cold() const;
     void applyEase(Ease ease);
     void applyDelay(float seconds);

@@ -67,38 +67,81 @@ TweenScheduler& tweens() { return installTweens(Runtime::current()); }
 
 // ---------------------------------------------------------------- frame
 
+// Kept inline on purpose: this is the whole frame of nearly every running float tween.
+inline bool TweenScheduler::playLane(size_t index, const double (&deltas)[2]) {
+    TweenLane& l = lanes_[index];
+    const double dt = deltas[l.clock - 1];
+    if (dt <= 0) return true;
+    const double time = l.time + dt;
+    if (time >= l.edge || !l.life->alive) {
+        leaveLane(running_[index]);
+        return false;
+    }
+    l.time = time;
+    const double x = std::clamp((time - l.base) * l.invDuration, 0.0, 1.0);
+    const float e = evaluateEase(static_cast<Ease>(l.ease), static_cast<float>(l.backward ? 1.0 - x : x));
+    *l.out = l.from + (l.to - l.from) * (e + l.steps);
+    return true;
+}
+
 void TweenScheduler::update(double scaledDelta, double unscaledDelta) {
     ++depth_;
+    const double deltas[2] = {scaledDelta, unscaledDelta};
     // Tweens made by callbacks during this pass first move on the next one.
     const size_t count = running_.size();
     for (size_t i = 0; i < count; ++i) {
+        if (lanes_[i].clock && playLane(i, deltas)) continue;
         const uint32_t slot = running_[i];
         const TweenHot& h = hot_[slot];
         if ((h.flags & (kDead | kNested)) || h.born == frame_) continue;
         const double dt = (h.flags & kUnscaled) ? unscaledDelta : scaledDelta;
         if (dt <= 0 && (h.flags & kStarted)) continue;
-        if (playDirect(slot, dt)) continue;
         advance(slot, h.time + dt);
+        enterLane(i);
     }
     if (--depth_ == 0) compact();
 }
 
-// The common case inline: a started float tween in the middle of a loop, with nothing to call.
-bool TweenScheduler::playDirect(uint32_t slot, double dt) {
+// Puts a tween that just played into its lane when the frames up to its next loop boundary need
+// nothing but the value written.
+void TweenScheduler::enterLane(size_t index) {
+    const uint32_t slot = running_[index];
     TweenHot& h = hot_[slot];
-    if (h.kind != TweenKind::Direct || (h.flags & (kHasUpdate | kStarted)) != kStarted || !h.life->alive) return false;
-    const double time = h.time + dt;
-    const double play = time - h.delay;
+    if (h.kind != TweenKind::Direct || (h.flags & (kStarted | kHasUpdate | kNested | kDead | kLane)) != kStarted)
+        return;
+    if (!h.life || !h.life->alive) return;
     const double d = h.duration;
-    if (play < 0 || d <= 0 || (h.loops >= 0 && Time::reached(play, d * h.loops))) return false;
-    const double loops = std::floor((play + Time::kTolerance) / d);
-    const double x = std::clamp((play - loops * d) / d, 0.0, 1.0);
-    const bool back = h.loopType == LoopType::Yoyo && (static_cast<int64_t>(loops) & 1);
-    const float e = evaluateEase(h.ease, static_cast<float>(back ? 1.0 - x : x));
-    const float steps = h.loopType == LoopType::Incremental ? static_cast<float>(loops) : 0.0f;
-    h.time = time;
-    *h.out = h.from.x + (h.to.x - h.from.x) * (e + steps);
-    return true;
+    const double play = h.time - h.delay;
+    if (d <= 0 || play < 0 || (h.loops >= 0 && Time::reached(play, d * h.loops))) return;
+    const double loop = std::floor((play + Time::kTolerance) / d);
+    // Far wider than any rounding in the full path's arithmetic, so both agree on the loop.
+    const double boundary = h.delay + (loop + 1) * d;
+    const double edge = boundary - Time::kTolerance - 1e-9 * (1.0 + boundary);
+    if (h.time >= edge) return;
+    TweenLane& l = lanes_[index];
+    l.time = h.time;
+    l.edge = edge;
+    l.base = h.delay + loop * d;
+    l.invDuration = 1.0 / d;
+    l.out = h.out;
+    l.life = h.life;
+    l.from = h.from.x;
+    l.to = h.to.x;
+    l.steps = h.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
+    l.ease = static_cast<uint8_t>(h.ease);
+    l.backward = h.loopType == LoopType::Yoyo && (static_cast<int64_t>(loop) & 1);
+    l.clock = (h.flags & kUnscaled) ? 2 : 1;
+    h.flags |= kLane;
+    h.lane = static_cast<uint32_t>(index);
+}
+
+void TweenScheduler::leaveLane(uint32_t slot) {
+    TweenHot& h = hot_[slot];
+    if (!(h.flags & kLane)) return;
+    TweenLane& l = lanes_[h.lane];
+    h.time = l.time;
+    l.clock = 0;
+    h.flags &= static_cast<uint16_t>(~kLane);
 }
 
 void TweenScheduler::advance(uint32_t slot, double time) {
@@ -310,6 +353,7 @@ void TweenScheduler::finish(uint32_t slot) {
 }
 
 void TweenScheduler::completeNow(uint32_t slot) {
+    leaveLane(slot);
     TweenHot& h = hot_[slot];
     if (h.flags & kDead) return;
     if (h.life && !h.life->alive) {
@@ -346,6 +390,7 @@ void TweenScheduler::completeNow(uint32_t slot) {
 }
 
 void TweenScheduler::markDead(uint32_t slot) {
+    leaveLane(slot);
     hot_[slot].flags |= kDead;
     dirty_ = true;
 }
@@ -373,15 +418,22 @@ void TweenScheduler::release(uint32_t slot) {
 void TweenScheduler::compact() {
     if (!dirty_) return;
     dirty_ = false;
-    std::erase_if(running_, [this](uint32_t slot) {
+    size_t kept = 0;
+    for (size_t i = 0; i < running_.size(); ++i) {
+        const uint32_t slot = running_[i];
         const uint16_t flags = hot_[slot].flags;
-        if (flags & kNested) return true;
+        if (flags & kNested) continue;
         if (flags & kDead) {
             release(slot);
-            return true;
+            continue;
         }
-        return false;
-    });
+        running_[kept] = slot;
+        lanes_[kept] = lanes_[i];
+        hot_[slot].lane = static_cast<uint32_t>(kept);
+        ++kept;
+    }
+    running_.resize(kept);
+    lanes_.resize(kept);
 }
 
 // ---------------------------------------------------------------- making tweens
@@ -413,7 +465,9 @@ uint32_t TweenScheduler::allocate(TweenKind kind, const Object* target, float du
         h.life = c.lifeOwner.get();
         if (auto* component = dynamic_cast<const Component*>(target)) c.owner = &component->gameObject();
     }
+    h.lane = static_cast<uint32_t>(running_.size());
     running_.push_back(slot);
+    lanes_.emplace_back();
     return slot;
 }
 
@@ -426,6 +480,12 @@ TweenHot* TweenScheduler::hotFor(uint32_t slot, uint32_t generation) {
 
 TweenCold* TweenScheduler::coldFor(uint32_t slot, uint32_t generation) {
     return hotFor(slot, generation) ? &cold_[slot] : nullptr;
+}
+
+TweenHot* TweenScheduler::editFor(uint32_t slot, uint32_t generation) {
+    TweenHot* h = hotFor(slot, generation);
+    if (h) leaveLane(slot);
+    return h;
 }
 
 TweenHandle TweenScheduler::makeLerp(const Object& target, std::function<Vec4()> get,

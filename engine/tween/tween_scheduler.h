@@ -30,6 +30,7 @@ inline constexpr uint16_t kNested = 1 << 4;
 inline constexpr uint16_t kDead = 1 << 5;
 inline constexpr uint16_t kCompleted = 1 << 6;
 inline constexpr uint16_t kFromSet = 1 << 7;
+inline constexpr uint16_t kLane = 1 << 8;  // playing from its TweenLane, whose time is the current one
 } // namespace tween_flag
 
 // What the per-frame loop reads, packed apart from the callbacks so a frame walks little memory.
@@ -43,10 +44,29 @@ struct TweenHot {
     LoopType loopType = LoopType::Restart;
     TweenKind kind = TweenKind::Direct;
     uint16_t flags = 0;
+    uint32_t lane = 0;         // its place in the running list while top level
     Lifetime* life = nullptr;  // the target's; owned through TweenCold::lifeOwner
     float* out = nullptr;      // Direct tweens write here
     Vec4 from{0};
     Vec4 to{0};
+};
+
+// A started float tween in the middle of a loop with nothing to call, copied into one cache line
+// so a frame plays it without the slot, a divide or a floor. `edge` sits a little before the
+// next loop boundary (or the end): from there on the full path decides, exactly as before.
+struct alignas(64) TweenLane {
+    double time = 0;
+    double edge = 0;
+    double base = 0;         // when the current loop began
+    double invDuration = 0;
+    float* out = nullptr;
+    const Lifetime* life = nullptr;
+    float from = 0;
+    float to = 0;
+    float steps = 0;         // Incremental: loops completed
+    uint8_t ease = 0;
+    uint8_t backward = 0;    // Yoyo on an odd loop
+    uint8_t clock = 0;       // 0: not in the lane; 1 scaled, 2 unscaled
 };
 
 struct TweenEntry {
@@ -139,13 +159,17 @@ private:
 
     TweenHot* hotFor(uint32_t slot, uint32_t generation);
     TweenCold* coldFor(uint32_t slot, uint32_t generation);
+    // For changing a tween's settings: takes it out of its lane first.
+    TweenHot* editFor(uint32_t slot, uint32_t generation);
     uint32_t allocate(TweenKind kind, const Object* target, float duration);
     TweenHandle handleFor(uint32_t slot);
     TweenHandle makeLerp(const Object& target, std::function<Vec4()> get, std::function<void(const Vec4&)> set,
                          const Vec4& end, float duration);
     void lazyAttach();
 
-    bool playDirect(uint32_t slot, double dt);
+    bool playLane(size_t index, const double (&deltas)[2]);
+    void enterLane(size_t index);
+    void leaveLane(uint32_t slot);
     void advance(uint32_t slot, double time);
     void advanceTween(uint32_t slot, double time);
     void advanceSequence(uint32_t slot, double time);
@@ -168,6 +192,7 @@ private:
     std::deque<TweenCold> cold_;  // stable: a callback may run while new tweens are made
     std::vector<uint32_t> free_;
     std::vector<uint32_t> running_;  // top-level slots in the order they were made
+    std::vector<TweenLane> lanes_;   // alongside running_
     Runtime* runtime_ = nullptr;
     int hookId_ = 0;
     int64_t frame_ = -1;
