@@ -149,7 +149,7 @@ def good_job():
 def traffic_violation():
     out = silence(0.5)
     for at in (0.0, 0.27):
-        buzz = harmonic_tone(130.0, 0.22, square_partials(15, 1.0))
+        buzz = harmonic_tone(130.0, 0.22, square_partials(15, 1.3))
         mix_into(out, envelope(buzz, 0.006, 0.02), at)
     return out
 
@@ -172,21 +172,21 @@ def reverse():
 
 
 # File name (as the gameplay scene's sound service names them), recipe, target peak (fraction of
-# full scale). Interface sounds sit a little lower.
+# full scale), set so that the clips sound about equally loud.
 CLIPS = [
-    ("click.wav", click, 0.45),
+    ("click.wav", click, 0.5),
     ("enginstart.wav", engine_start, 0.7),
-    ("three.wav", lambda: beep(440.0, 0.22), 0.6),
-    ("two.wav", lambda: beep(554.37, 0.22), 0.6),
-    ("one.wav", lambda: beep(659.25, 0.22), 0.6),
-    ("start.wav", lambda: beep(880.0, 0.6), 0.6),
+    ("three.wav", lambda: beep(440.0, 0.22), 0.45),
+    ("two.wav", lambda: beep(554.37, 0.22), 0.45),
+    ("one.wav", lambda: beep(659.25, 0.22), 0.45),
+    ("start.wav", lambda: beep(880.0, 0.6), 0.45),
     ("bushorn.wav", bus_horn, 0.7),
     ("goodJob.wav", good_job, 0.65),
-    ("trafficViolation.wav", traffic_violation, 0.55),
+    ("trafficViolation.wav", traffic_violation, 0.45),
     ("trafichorn.wav", traffic_horn, 0.55),
     ("checkpoints.wav", checkpoint, 0.6),
     ("announcemeent.wav", announcement, 0.6),
-    ("busreverse.wav", reverse, 0.5),
+    ("busreverse.wav", reverse, 0.4),
 ]
 
 
