@@ -107,6 +107,10 @@ struct Record {
     std::vector<uint32_t> colliders; // by compound child index, or the one collider
     Pose last;                       // the pose this record last took from or gave to its Transform
     btVector3 linear{0, 0, 0}, angular{0, 0, 0}; // velocities before the step, for impact speeds
+    bool moved = true;               // a body whose pose changed since its triggers were placed
+    btTransform offset = btTransform::getIdentity(); // a moving trigger's pose on its body's object
+    Collider* collider = nullptr;    // a trigger's collider
+    uint32_t rigidbody = 0;          // a moving trigger's body
 };
 
 struct ColliderEntry {
@@ -152,6 +156,7 @@ struct PhysicsWorld::Impl {
     std::unordered_set<uint32_t> dirtyBodies;
     std::unordered_map<uint64_t, PairState> pairs;
     std::unordered_map<uint64_t, std::pair<uint32_t, uint32_t>> touching;
+    std::vector<Record*> triggers; // placed from their transforms or bodies on every step
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -166,6 +171,7 @@ struct PhysicsWorld::Impl {
 
     void dropRecord(std::unique_ptr<Record>& r) {
         if (!r) return;
+        if (r->collider) std::erase(triggers, r.get());
         if (auto* body = btRigidBody::upcast(r->object.get())) world.removeRigidBody(body);
         else world.removeCollisionObject(r->object.get());
         r.reset();
@@ -198,6 +204,9 @@ struct PhysicsWorld::Impl {
         r->last = shapePose(c);
         if (c.isTrigger()) {
             r->group = moving ? kMovingTrigger : kStaticTrigger;
+            r->collider = &c;
+            r->rigidbody = colliders[id].rigidbody;
+            triggers.push_back(r.get());
             r->object = std::make_unique<btCollisionObject>();
             r->object->setCollisionFlags(r->object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             r->object->setActivationState(DISABLE_DEACTIVATION);
@@ -205,6 +214,10 @@ struct PhysicsWorld::Impl {
             r->group = kStaticSolid;
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r->shape.get());
             r->object = std::make_unique<btRigidBody>(info);
+        }
+        if (moving) {
+            Pose body = worldPose(c.attachedRigidbody()->transform());
+            r->offset = toBt(body.position, body.rotation).inverseTimes(toBt(r->last.position, r->last.rotation));
         }
         r->object->setCollisionShape(r->shape.get());
         r->object->setWorldTransform(toBt(r->last.position, r->last.rotation));
@@ -303,6 +316,7 @@ struct PhysicsWorld::Impl {
             auto* body = static_cast<btRigidBody*>(r->object.get());
             Pose now = worldPose(e.rb->transform());
             if (samePose(now, r->last)) continue;
+            r->moved = true;
             btTransform bt = toBt(now.position + now.rotation * e.rb->centerOfMass(), now.rotation);
             body->setWorldTransform(bt);
             if (!e.rb->isKinematic()) {
@@ -311,15 +325,23 @@ struct PhysicsWorld::Impl {
             }
             r->last = now;
         }
-        for (auto& [id, e] : colliders) {
-            Record* r = e.own.get();
-            if (!r || r->group == kStaticSolid) continue;
-            Pose now = shapePose(*e.collider);
+        for (Record* r : triggers) {
+            if (r->group == kMovingTrigger) {
+                // carried by its body, like the body's solid parts
+                auto b = bodies.find(r->rigidbody);
+                if (b == bodies.end() || !b->second.record) continue;
+                Record* br = b->second.record.get();
+                if (br->moved) r->object->setWorldTransform(toBt(br->last.position, br->last.rotation) * r->offset);
+                continue;
+            }
+            Pose now = shapePose(*r->collider);
             if (samePose(now, r->last)) continue;
             // triggers never sleep, so the step itself refreshes their bounds
             r->object->setWorldTransform(toBt(now.position, now.rotation));
             r->last = now;
         }
+        for (auto& [id, e] : bodies)
+            if (e.record) e.record->moved = false;
     }
 
     void saveVelocities() {
@@ -334,13 +356,15 @@ struct PhysicsWorld::Impl {
     void writeBack() {
         for (auto& [id, e] : bodies) {
             Record* r = e.record.get();
-            if (!r || e.rb->isKinematic() || !r->object->isActive()) continue;
+            if (!r || e.rb->isKinematic()) continue;
+            if (!r->object->isActive()) continue;
             const btTransform& bt = r->object->getWorldTransform();
             Quat rot = fromBt(bt.getRotation());
             Vec3 origin = fromBt(bt.getOrigin()) - rot * e.rb->centerOfMass();
             Transform& t = e.rb->transform();
             t.setPositionAndRotation(origin, rot);
             r->last = worldPose(t);
+            r->moved = true;
         }
     }
 

@@ -51,9 +51,14 @@ void PathFollower::rebuild() {
         nodes_ = positions;
     }
     table_.clear();
+    padded_.clear();
+    hint_ = 0;
     length_ = 0;
     int segments = static_cast<int>(nodes_.size()) - (loop ? 0 : 1);
     if (nodes_.size() < 2 || segments <= 0) return;
+    const int n = static_cast<int>(nodes_.size());
+    for (int i = -1; i <= n + 1; ++i)
+        padded_.push_back(loop ? nodes_[size_t((i + n) % n)] : nodes_[size_t(std::clamp(i, 0, n - 1))]);
     table_.push_back(0);
     Vec3 previous = curve(0, 0);
     for (int s = 0; s < segments; ++s)
@@ -67,14 +72,10 @@ void PathFollower::rebuild() {
 }
 
 Vec3 PathFollower::curve(int segment, float t, Vec3* tangent) const {
-    const int n = static_cast<int>(nodes_.size());
-    auto at = [&](int i) -> const Vec3& {
-        if (loop) return nodes_[size_t(((i % n) + n) % n)];
-        return nodes_[size_t(std::clamp(i, 0, n - 1))];
-    };
-    const Vec3 &p0 = at(segment - 1), &p1 = at(segment), &p2 = at(segment + 1), &p3 = at(segment + 2);
-    if (tangent) *tangent = catmullRomTangent(p0, p1, p2, p3, t);
-    return catmullRom(p0, p1, p2, p3, t);
+    // padded_ holds one extra point before and two after, so segment s uses padded_[s .. s + 3]
+    const Vec3* p = &padded_[size_t(segment)];
+    if (tangent) *tangent = catmullRomTangent(p[0], p[1], p[2], p[3], t);
+    return catmullRom(p[0], p[1], p[2], p[3], t);
 }
 
 Vec3 PathFollower::pointAt(float distance) const { return sample(distance, nullptr); }
@@ -89,9 +90,12 @@ Vec3 PathFollower::sample(float distance, Vec3* tangent) const {
     if (nodes_.empty()) return transform().position();
     if (table_.size() < 2) return nodes_.front();
     distance = loop ? std::fmod(std::fmod(distance, length_) + length_, length_) : std::clamp(distance, 0.0f, length_);
-    auto it = std::upper_bound(table_.begin(), table_.end(), distance);
-    size_t hi = std::clamp<size_t>(size_t(it - table_.begin()), 1, table_.size() - 1);
-    size_t lo = hi - 1;
+    // the follower moves a little each frame: walk from where the last lookup ended
+    size_t lo = std::min(hint_, table_.size() - 2);
+    while (lo > 0 && table_[lo] > distance) --lo;
+    while (lo + 2 < table_.size() && table_[lo + 1] <= distance) ++lo;
+    hint_ = lo;
+    size_t hi = lo + 1;
     float span = table_[hi] - table_[lo];
     float f = span > 0 ? (distance - table_[lo]) / span : 0;
     float at = float(lo) + f;

@@ -61,8 +61,10 @@ private:
     void place();
 
     std::vector<Vec3> nodes_;
+    std::vector<Vec3> padded_;
     // Cumulative length at each sample; sample i of segment s is at t = i / kSamples.
     std::vector<float> table_;
+    mutable size_t hint_ = 0; // table index of the last lookup
     float length_ = 0;
     float distance_ = 0;
     bool paused_ = false;
