@@ -258,4 +258,33 @@ TEST_F(PhysicsTest, RaycastFindsSolidCollidersAndSkipsTriggersUnlessAsked) {
     EXPECT_FALSE(world().raycast({0, 10, 0}, {0, 1, 0}, 100));
 }
 
+
+
+TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformEntersAndLeavesAStaticTrigger) {
+    GameObject& volume = box("volume", {0, 0, 0}, {2, 2, 2}, true, "traffic");
+    auto& volumeLog = volume.addComponent<Recorder>();
+    GameObject& car = scene.createObject("car");
+    car.setTag("opposite");
+    car.transform().setPosition({-5, 0, 0});
+    car.addComponent<Rigidbody>().setKinematic(true);
+    car.addComponent<BoxCollider>();
+    rt.step(5);
+    EXPECT_TRUE(volumeLog.seen.empty());
+    car.transform().setPosition({0, 0, 0});
+    rt.step(5);
+    EXPECT_EQ(volumeLog.count("enter"), 1);
+    EXPECT_EQ(volumeLog.seen.front().otherTag, "opposite");
+    car.transform().setPosition({5, 0, 0});
+    rt.step(5);
+    EXPECT_EQ(volumeLog.count("exit"), 1);
+}
+
+TEST_F(PhysicsTest, StaticThingsNeverReportToEachOther) {
+    auto& log = box("volume", {0, 0, 0}, {4, 4, 4}, true, "Finished").addComponent<Recorder>();
+    box("wall", {0, 0, 0}, {1, 1, 1}, false, "wall");
+    box("other", {0, 0, 0}, {2, 2, 2}, true, "failed");
+    rt.step(10);
+    EXPECT_TRUE(log.seen.empty());
+}
+
 } // namespace
