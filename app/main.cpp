@@ -12,6 +12,7 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/sdl/sdl_mixer_backend.h"
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/ads/ads_sdk.h"
@@ -79,6 +80,8 @@ int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coac
     if (!window) return fail("cannot open a window: " + error + " (--headless runs without one)");
     auto renderer = engine::Renderer::create({assets.string()}, error);
     if (!renderer) return fail("cannot draw: " + error);
+    auto& audio = runtime.service<engine::AudioSystem>();
+    audio.setBackend(engine::SdlMixerBackend::open());
     engine::UrlOpener::setMode(engine::UrlOpener::Mode::Desktop);
     if (script)
         script->hooks().screenshot = [&window](const std::filesystem::path& file, std::string& why) {
@@ -113,6 +116,7 @@ int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coac
             else nextFrame = after;
         }
     }
+    audio.setBackend(nullptr);
     engine::UrlOpener::waitForLaunched();
     return 0;
 }
