@@ -269,9 +269,10 @@ struct PhysicsWorld::Impl {
         r->group = phantom ? kPhantom : rb.isKinematic() ? kKinematicSolid : kDynamicSolid;
         r->last = objectPose;
         btVector3 inertia(0, 0, 0);
-        float mass = std::max(rb.mass(), 0.001f);
-        if (phantom) btSphereShape(0.5f).calculateLocalInertia(mass, inertia);
-        else compound->calculateLocalInertia(mass, inertia);
+        // Bullet wants kinematic bodies massless, or contacts would push at them
+        float mass = rb.isKinematic() ? 0.0f : std::max(rb.mass(), 0.001f);
+        if (mass > 0 && phantom) btSphereShape(0.5f).calculateLocalInertia(mass, inertia);
+        else if (mass > 0) compound->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
         info.m_startWorldTransform = toBt(bodyPose.position, bodyPose.rotation);
         info.m_linearDamping = std::clamp(rb.drag(), 0.0f, 1.0f);

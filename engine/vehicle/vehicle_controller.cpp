@@ -106,7 +106,8 @@ void VehicleController::onDisable() {
 void VehicleController::bodyCreated(btRigidBody& body) {
     releaseVehicle();
     Rigidbody* rb = rigidbody_.get();
-    if (!rb || mounts_.empty()) return;
+    // a frozen chassis has no mass for the suspension to carry: the vehicle waits until it thaws
+    if (!rb || mounts_.empty() || rb->isKinematic()) return;
     btDiscreteDynamicsWorld& world = world_->bullet();
     raycaster_ = std::make_unique<SolidGroundRaycaster>(world, body);
     btRaycastVehicle::btVehicleTuning tuning;
