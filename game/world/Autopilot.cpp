@@ -1,0 +1,127 @@
+#include "game/world/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "game/level/GamePlay.h"
+#include "game/state/GameManager.h"
+#include "game/world/DrivingRoute.h"
+#include "game/world/PlayerController.h"
+
+namespace game {
+namespace {
+
+engine::Vec3 flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
+
+// Where along segment a-b (0..1, unclamped) the point p lies, on the ground plane.
+float along(const engine::Vec3& a, const engine::Vec3& b, const engine::Vec3& p) {
+    engine::Vec3 ab = flat(b - a);
+    float len2 = glm::dot(ab, ab);
+    return len2 > 0 ? glm::dot(flat(p - a), ab) / len2 : 1.0f;
+}
+
+void clickFirst(engine::GameObject& root) {
+    for (auto* button : root.getComponentsInChildren<engine::Button>())
+        if (button->acceptsInput()) {
+            button->click();
+            return;
+        }
+}
+
+} // namespace
+
+void Autopilot::setAxes(float horizontal, float vertical) {
+    engine::Input& input = engine::Input::of(gameObject().runtime());
+    input.setAxis("Horizontal", horizontal);
+    input.setAxis("Vertical", vertical);
+}
+
+void Autopilot::onDisable() { setAxes(0, 0); }
+
+void Autopilot::pressButtons(GamePlay& gameplay) {
+    if (gameplay.startPanel && gameplay.startPanel->activeInHierarchy()) clickFirst(*gameplay.startPanel);
+    else if (gameplay.startEnginBtn && gameplay.startEnginBtn->activeInHierarchy()) clickFirst(*gameplay.startEnginBtn);
+}
+
+void Autopilot::update() {
+    engine::Runtime& runtime = gameObject().runtime();
+    auto* gameplay = runtime.findObjectOfType<GamePlay>();
+    auto* registry = GameManager::instance.get();
+    if (!gameplay || !registry || gameplay->once) return setAxes(0, 0);
+    pressButtons(*gameplay);
+    auto* route = runtime.findObjectOfType<DrivingRoute>();
+    if (route != route_.get()) {
+        route_ = route;
+        segment_ = 0;
+    }
+    PlayerController* player = registry->playerController.get();
+    bool driving = gameplay->controlPanel && gameplay->controlPanel->activeInHierarchy();
+    auto* bus = player && !player->isOpponentjustforRaceMode ? player->gameObject().getComponent<engine::VehicleController>()
+                                                             : nullptr;
+    if (!route || !bus || !driving || route->points.size() < 2) return setAxes(0, 0);
+    drive(*bus, *route);
+}
+
+engine::Vec3 Autopilot::pointAhead(const DrivingRoute& route, const engine::Vec3& from, float distance) const {
+    const auto& p = route.points;
+    size_t s = segment_;
+    float t = std::clamp(along(p[s], p[s + 1], from), 0.0f, 1.0f);
+    engine::Vec3 at = p[s] + (p[s + 1] - p[s]) * t;
+    for (;;) {
+        float left = glm::length(flat(p[s + 1] - at));
+        if (distance <= left || s + 2 >= p.size()) {
+            // past the last point the route runs straight on
+            engine::Vec3 dir = flat(p[s + 1] - p[s]);
+            float len = glm::length(dir);
+            return len > 0 ? at + dir / len * distance : at;
+        }
+        distance -= left;
+        at = p[++s];
+    }
+}
+
+void Autopilot::drive(engine::VehicleController& bus, const DrivingRoute& route) {
+    const auto& p = route.points;
+    const engine::Transform& t = bus.transform();
+    engine::Vec3 pos = t.position();
+    while (segment_ + 2 < p.size() && along(p[segment_], p[segment_ + 1], pos) >= 1.0f) ++segment_;
+
+    float speed = bus.speedKmh();
+    float reach = lookAhead + std::max(speed, 0.0f) * 0.15f;
+    engine::Vec3 aim = t.inverseTransformPoint(pointAhead(route, pos, reach));
+    float dist2 = aim.x * aim.x + aim.z * aim.z;
+    float steerDeg = glm::degrees(std::atan2(2.0f * wheelBase * aim.x, std::max(dist2, 1.0f)));
+    float steer = std::clamp(steerDeg / std::max(bus.maxSteerAngle, 1.0f), -1.0f, 1.0f);
+
+    // slow down for the sharpest turn in the next stretch of road
+    engine::Vec3 heading = flat(t.forward());
+    float turn = 0;
+    for (float d : {10.0f, 20.0f, 30.0f}) {
+        engine::Vec3 ahead = flat(pointAhead(route, pos, d) - pos);
+        if (glm::length(ahead) < 0.1f || glm::length(heading) < 0.1f) continue;
+        float c = glm::dot(glm::normalize(ahead), glm::normalize(heading));
+        turn = std::max(turn, glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f))));
+    }
+    float sharp = std::clamp(turn / 45.0f, 0.0f, 1.0f);
+    float target = route.cruiseSpeed + (route.cornerSpeed - route.cruiseSpeed) * sharp;
+    float vertical = 0;
+    if (speed < target - 1) vertical = std::clamp((target - speed) / 8.0f, 0.25f, 1.0f);
+    else if (speed > target + 4) vertical = -std::clamp((speed - target) / 10.0f, 0.2f, 1.0f);
+    setAxes(steer, vertical);
+}
+
+void Autopilot::reflect(engine::Reflector<Autopilot>& r) {
+    r.field("lookAhead", &Autopilot::lookAhead).field("wheelBase", &Autopilot::wheelBase);
+}
+
+void enableAutopilot(engine::Runtime& runtime) {
+    runtime.persistentScene().createObject("Autopilot").addComponent<Autopilot>();
+}
+
+} // namespace game

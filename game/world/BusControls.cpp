@@ -1,0 +1,57 @@
+#include "game/world/BusControls.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "game/state/GameManager.h"
+#include "game/world/PlayerController.h"
+
+namespace game {
+namespace {
+
+float held(const engine::Ref<engine::Button>& button) { return button && button->isHeld() ? 1.0f : 0.0f; }
+
+} // namespace
+
+engine::VehicleController* BusControls::target() const {
+    if (vehicle) return vehicle.get();
+    auto* registry = GameManager::instance.get();
+    if (!registry || !registry->playerController) return nullptr;
+    return registry->playerController->gameObject().getComponent<engine::VehicleController>();
+}
+
+void BusControls::update() {
+    engine::Input& input = engine::Input::of(gameObject().runtime());
+    if (input.getKeyDown("h")) onHorn.invoke();
+    if (input.getKeyDown("l")) onHeadlights.invoke();
+    if (input.getKeyDown("b")) onSeatBelt.invoke();
+    engine::VehicleController* bus = target();
+    if (!bus) return;
+    float vertical = input.getAxis("Vertical");
+    float steer = std::clamp(held(right) - held(left) + input.getAxis("Horizontal"), -1.0f, 1.0f);
+    float throttle = std::clamp(std::max(held(accelerate), vertical), 0.0f, 1.0f);
+    float braking = std::max({held(brake), -vertical, input.getKey("space") ? 1.0f : 0.0f});
+    bus->setInputs(steer, throttle, std::clamp(braking, 0.0f, 1.0f));
+}
+
+void BusControls::onDisable() {
+    // Controls taken away (cut scene, parking, outcome): nothing stays pressed.
+    if (engine::VehicleController* bus = target()) bus->setInputs(0, 0, 0);
+}
+
+void BusControls::reflect(engine::Reflector<BusControls>& r) {
+    r.field("left", &BusControls::left)
+        .field("right", &BusControls::right)
+        .field("accelerate", &BusControls::accelerate)
+        .field("brake", &BusControls::brake)
+        .field("vehicle", &BusControls::vehicle)
+        .field("onHorn", &BusControls::onHorn)
+        .field("onHeadlights", &BusControls::onHeadlights)
+        .field("onSeatBelt", &BusControls::onSeatBelt);
+}
+
+} // namespace game

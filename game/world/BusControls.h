@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/scene_event.h"
+
+namespace engine {
+class Button;
+class VehicleController;
+} // namespace engine
+
+namespace game {
+
+// The driving controls: held on-screen buttons, the arrow or WASD keys (or a stick on the
+// "Horizontal" and "Vertical" axes) and Space to brake, fed into the bus's vehicle controller every
+// frame. H, L and B fire the horn, headlight and seat-belt events the scene binds to the gameplay
+// controller. It drives the registry's bus unless `vehicle` names one.
+class BusControls : public engine::Component {
+public:
+    engine::Ref<engine::Button> left;
+    engine::Ref<engine::Button> right;
+    engine::Ref<engine::Button> accelerate;
+    engine::Ref<engine::Button> brake;
+    engine::Ref<engine::VehicleController> vehicle;
+    engine::SceneEvent onHorn;
+    engine::SceneEvent onHeadlights;
+    engine::SceneEvent onSeatBelt;
+
+    void update() override;
+    void onDisable() override;
+
+    static void reflect(engine::Reflector<BusControls>& r);
+
+private:
+    engine::VehicleController* target() const;
+};
+
+} // namespace game
