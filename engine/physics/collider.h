@@ -18,10 +18,17 @@ class PhysicsWorld;
 // when it joined the world (move a static thing by giving it a kinematic Rigidbody). Triggers
 // follow their transform on every physics step.
 //
-// Trigger and collision events go to the live components of the collider's own object and, when
-// the collider sits on a child of its Rigidbody's object, to that object's components as well.
+// Colliders on a body's children are fixed to the body as they stood when it was built (re-enable
+// the collider after moving one on purpose).
+//
+// Trigger and collision events go to the live (active and enabled) components of the collider's
+// own object and, when the collider sits on a child of its Rigidbody's object, to that object's
+// components as well. Enter comes on the first step of an overlap, stay on every later step, exit
+// on the first step without it. Pairs of things that physics never moves (static colliders and
+// static triggers) report nothing, nor do two kinematic bodies touching.
 // A collider that is disabled, made inactive or destroyed leaves the world at once: no exit is
-// reported for the overlaps it had, and no event about it reaches anyone afterwards.
+// reported for the overlaps it had, and no event about it reaches anyone afterwards; an object
+// destroyed during the step is not mentioned again from that moment.
 class Collider : public Component {
 public:
     ~Collider() override;
