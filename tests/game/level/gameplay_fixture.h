@@ -64,7 +64,7 @@ protected:
         engine::Prefs::use(store.get());
         constant::resetPlayState();
         engine::Random::seed(20240601);
-        engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
+        files = &engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
         data = std::filesystem::temp_directory_path() /
                ("coachline-level-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(data);
@@ -120,6 +120,7 @@ protected:
 
     std::unique_ptr<engine::PrefStore> store = engine::PrefStore::inMemory();
     std::filesystem::path data;
+    engine::SceneFiles* files = nullptr;
     engine::ConsoleCapture console;
     engine::Runtime rt;
 };
