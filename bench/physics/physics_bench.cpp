@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -78,10 +79,18 @@ struct Town {
     }
 };
 
+// Whole frames; `bullet_us` is the part of each frame spent inside Bullet's own step, timed in the
+// same frames, so the two compare under the same machine load.
 void BM_RuntimeFrame(benchmark::State& state) {
     Town town;
-    for (auto _ : state) town.rt.step(1);
-    state.counters["steps"] = double(PhysicsWorld::of(town.rt).stepCount());
+    PhysicsWorld& world = PhysicsWorld::of(town.rt);
+    double bulletBefore = world.bulletSeconds();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        town.rt.step(1);
+        ++frames;
+    }
+    state.counters["bullet_us"] = (world.bulletSeconds() - bulletBefore) * 1e6 / double(std::max<int64_t>(frames, 1));
 }
 BENCHMARK(BM_RuntimeFrame)->Unit(benchmark::kMicrosecond);
 
@@ -96,7 +105,7 @@ void BM_BareBulletStep(benchmark::State& state) {
         btCollisionObject* o = bullet.getCollisionObjectArray()[i];
         if (o->isKinematicObject() || (!o->hasContactResponse() && !btRigidBody::upcast(o))) moving.push_back(o);
     }
-    constexpr int kFrames = 240;
+    constexpr int kFrames = 1800; // 30 s: the jump back to the first pose is rare
     std::vector<std::vector<btTransform>> poses(kFrames);
     for (auto& frame : poses) {
         town.rt.step(1);

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -148,6 +149,7 @@ struct PhysicsWorld::Impl {
     Runtime* runtime = nullptr;
     int hook = 0;
     int64_t steps = 0;
+    double bulletSeconds = 0;
     uint32_t nextId = 1;
 
     std::unordered_map<uint32_t, ColliderEntry> colliders;
@@ -498,7 +500,9 @@ void PhysicsWorld::step(double dt) {
     m.flush();
     m.syncFromTransforms();
     m.saveVelocities();
+    auto begin = std::chrono::steady_clock::now();
     m.world.stepSimulation(static_cast<btScalar>(dt), 0);
+    m.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ++m.steps;
     m.writeBack();
     m.dispatch(m.collectEvents());
@@ -508,6 +512,7 @@ void PhysicsWorld::stepBulletOnly(double dt) { impl_->world.stepSimulation(stati
 
 void PhysicsWorld::flush() { impl_->flush(); }
 int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+double PhysicsWorld::bulletSeconds() const { return impl_->bulletSeconds; }
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {

@@ -45,6 +45,8 @@ public:
     // Builds what joined or changed since the last step (done by every step and query).
     void flush();
     int64_t stepCount() const;
+    // Wall-clock seconds spent inside Bullet's own step so far (what the rest is measured against).
+    double bulletSeconds() const;
 
     // Nearest solid collider along the ray (triggers only when asked).
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -89,7 +89,8 @@ Vec3 PathFollower::directionAt(float distance) const {
 Vec3 PathFollower::sample(float distance, Vec3* tangent) const {
     if (nodes_.empty()) return transform().position();
     if (table_.size() < 2) return nodes_.front();
-    distance = loop ? std::fmod(std::fmod(distance, length_) + length_, length_) : std::clamp(distance, 0.0f, length_);
+    if (!loop) distance = std::clamp(distance, 0.0f, length_);
+    else if (distance < 0 || distance >= length_) distance = std::fmod(std::fmod(distance, length_) + length_, length_);
     // the follower moves a little each frame: walk from where the last lookup ended
     size_t lo = std::min(hint_, table_.size() - 2);
     while (lo > 0 && table_[lo] > distance) --lo;
@@ -130,7 +131,7 @@ void PathFollower::update() {
     if (paused_ || finished_ || table_.size() < 2) return;
     distance_ += speed * static_cast<float>(gameObject().runtime().time().deltaTime());
     if (loop) {
-        distance_ = std::fmod(distance_, length_);
+        if (distance_ >= length_) distance_ = std::fmod(distance_, length_);
     } else if (distance_ >= length_) {
         distance_ = length_;
         finished_ = true;
