@@ -287,4 +287,23 @@ TEST_F(PhysicsTest, StaticThingsNeverReportToEachOther) {
     EXPECT_TRUE(log.seen.empty());
 }
 
+
+TEST_F(PhysicsTest, DynamicBodyRammingAKinematicCarIsReportedToBothAndDoesNotMoveTheCar) {
+    GameObject& car = scene.createObject("car");
+    car.setTag("traffic");
+    car.transform().setPosition({6, 0, 0});
+    car.addComponent<Rigidbody>().setKinematic(true);
+    car.addComponent<BoxCollider>().setSize({2, 2, 4});
+    auto& carLog = car.addComponent<Recorder>();
+    GameObject& bus = ball({0, 0, 0}, {10, 0, 0}, "Player");
+    bus.getComponent<Rigidbody>()->setMass(12000);
+    auto& busLog = bus.addComponent<Recorder>();
+    rt.runFor(1.5);
+    EXPECT_EQ(carLog.count("collide"), 1);
+    EXPECT_EQ(busLog.count("collide"), 1);
+    EXPECT_EQ(carLog.seen.front().otherTag, "Player");
+    EXPECT_EQ(car.transform().position(), Vec3(6, 0, 0)) << "a kinematic body answers only to its transform";
+    EXPECT_LT(bus.transform().position().x, 5.0f);
+}
+
 } // namespace
