@@ -25,6 +25,7 @@
 #include "game/menus/menu_components.h"
 #include "game/state/start_argument.h"
 #include "game/state/state_components.h"
+#include "game/world/Autopilot.h"
 #include "game/world/world_components.h"
 
 namespace coachline {
@@ -78,6 +79,7 @@ bool startGame(engine::Runtime& runtime, const Options& options, GameSession& se
         error = "the gameplay scene could not be loaded (see the lines above)";
         return false;
     }
+    if (options.autopilot) game::enableAutopilot(runtime);
     return true;
 }
 
