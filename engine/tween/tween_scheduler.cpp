@@ -20,6 +20,7 @@ using namespace tween_flag;
 
 constexpr int64_t kNoFrame = INT64_MIN;
 constexpr uint32_t kNoSlot = UINT32_MAX;
+constexpr size_t kLaneLookahead = 16;
 
 Quat toQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
 Vec4 fromQuat(const Quat& q) { return Vec4(q.x, q.y, q.z, q.w); }
@@ -79,7 +80,8 @@ inline bool TweenScheduler::playLane(size_t index, const double (&deltas)[2]) {
     }
     l.time = time;
     const double x = std::clamp((time - l.base) * l.invDuration, 0.0, 1.0);
-    const float e = evaluateEase(static_cast<Ease>(l.ease), static_cast<float>(l.backward ? 1.0 - x : x));
+    // |1 - x| is 1 - x exactly here; no branch on the loop's direction.
+    const float e = evaluateEase(static_cast<Ease>(l.ease), static_cast<float>(std::fabs(l.backward - x)));
     *l.out = l.from + (l.to - l.from) * (e + l.steps);
     return true;
 }
@@ -90,6 +92,11 @@ void TweenScheduler::update(double scaledDelta, double unscaledDelta) {
     // Tweens made by callbacks during this pass first move on the next one.
     const size_t count = running_.size();
     for (size_t i = 0; i < count; ++i) {
+        // Targets lie scattered in memory: ask for their lifetimes well before they are read.
+        if (i + kLaneLookahead < count) {
+            __builtin_prefetch(lanes_[i + kLaneLookahead].life);
+            __builtin_prefetch(lanes_[i + kLaneLookahead].out, 1);
+        }
         if (lanes_[i].clock && playLane(i, deltas)) continue;
         const uint32_t slot = running_[i];
         const TweenHot& h = hot_[slot];
