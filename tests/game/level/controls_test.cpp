@@ -1,0 +1,69 @@
+#include "gameplay_fixture.h"
+
+#include "engine/physics/rigidbody.h"
+#include "game/world/PlayerController.h"
+
+namespace game::testing {
+namespace {
+
+using ControlsTest = GameplayTest;
+
+TEST_F(ControlsTest, CutScenesAndParkingSwitchTheControlsTheBusAndTheCamera) {
+    open("1,2,1");
+    rt.step(2);
+    ASSERT_TRUE(GameManager::instance->playerController);
+    engine::GameObject& bus = GameManager::instance->playerController->gameObject();
+    auto& body = bus.addComponent<engine::Rigidbody>();
+    bus.setActive(false);
+    bus.setActive(true); // the bus takes its body when it is enabled
+    ASSERT_EQ(GameManager::instance->playerController->rb.get(), &body);
+
+    enum class Op { Controls, ControlsAndStartButton, WithoutCamera };
+    struct Case {
+        const char* name;
+        Op op;
+        bool state;
+        bool startButton;
+        bool startButtonAfter;
+        bool cameraAfter;
+    };
+    const Case cases[] = {
+        {"cut scene starts", Op::Controls, false, false, true, false},
+        {"cut scene ends", Op::Controls, true, false, true, true},
+        {"cut scene ends, start button on", Op::ControlsAndStartButton, true, true, true, true},
+        {"cut scene ends, start button off", Op::ControlsAndStartButton, false, false, false, false},
+        {"parking starts", Op::WithoutCamera, false, false, true, true},
+        {"parking ends", Op::WithoutCamera, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Known starting point: controls on, start button shown, camera on, overlay hidden.
+        object("Canvas/StartEngine").setActive(true);
+        object("ChaseCamera").setActive(true);
+        object("Canvas/FadeOverlay").setActive(false);
+        GamePlay& g = gameplay();
+        switch (c.op) {
+            case Op::Controls: g.EnableDisableControls(c.state); break;
+            case Op::ControlsAndStartButton: g.EnableDisableControls(c.state, c.startButton); break;
+            case Op::WithoutCamera: g.DisableControlswithoutCamera(c.state); break;
+        }
+        EXPECT_TRUE(active("Canvas/FadeOverlay"));
+        EXPECT_EQ(body.isKinematic(), !c.state) << "a bus without controls is held still";
+        EXPECT_EQ(active("Canvas/ControlPanel"), c.state);
+        EXPECT_EQ(object("Canvas/Minimap").transform().localScale().x, c.state ? 1.0f : 0.0f);
+        EXPECT_EQ(active("Canvas/StartEngine"), c.startButtonAfter);
+        EXPECT_EQ(active("ChaseCamera"), c.cameraAfter);
+    }
+}
+
+TEST_F(ControlsTest, TheCutSceneCanvasFollowsItsSwitch) {
+    open("2,2,1");
+    rt.step(1);
+    gameplay().CutSceneCanvas(true);
+    EXPECT_TRUE(active("Canvas/CutSceneCanvas"));
+    gameplay().CutSceneCanvas(false);
+    EXPECT_FALSE(active("Canvas/CutSceneCanvas"));
+}
+
+} // namespace
+} // namespace game::testing
