@@ -93,6 +93,7 @@ void Runtime::frame(double realNow) {
     runRoutines(true);
     destroyPending();
     compactFrameLists();
+    std::erase_if(hooks_, [](const Hook& h) { return !h.early && !h.fixed && !h.late; });
     inFrame_ = false;
 }
 
@@ -126,7 +127,10 @@ int Runtime::addLateFrameHook(std::function<void()> hook) {
 }
 
 void Runtime::removeHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    // a hook may remove itself (or another) while the hooks run: empty it now, drop it later
+    for (auto& h : hooks_)
+        if (h.id == id) h = Hook{id, {}, {}, {}};
+    if (!inFrame_) std::erase_if(hooks_, [](const Hook& h) { return !h.early && !h.fixed && !h.late; });
 }
 
 void Runtime::runRoutines(bool endOfFrame) {

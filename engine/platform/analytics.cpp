@@ -42,6 +42,14 @@ void Analytics::checkAndFixDependencies(Runtime& runtime, std::function<void(Dep
             if (continuation) continuation(status);
         });
     });
+    // The answer always comes on the frame after next, however the worker thread is scheduled,
+    // so a run on the fixed clock behaves the same every time: the next frame waits for the
+    // worker, whose posted continuation then runs at the start of the frame after.
+    auto hook = std::make_shared<int>(0);
+    *hook = runtime.addFrameStartHook([this, &runtime, hook] {
+        waitForChecks();
+        runtime.removeHook(*hook);
+    });
 }
 
 void Analytics::waitForChecks() {
