@@ -221,3 +221,23 @@ TEST(Time, PostedActionsRunOnTheNextFrameInOrder) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Hooks, AHookRemovingItselfDoesNotSkipTheNextOne) {
+    Runtime rt;
+    int first = 0, second = 0;
+    auto id = std::make_shared<int>(0);
+    *id = rt.addFrameStartHook([&, id] {
+        ++first;
+        rt.removeHook(*id);
+    });
+    rt.addFrameStartHook([&] { ++second; });
+    rt.step(3);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 3);
+}
+
+} // namespace
+} // namespace engine
