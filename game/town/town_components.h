@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers TownBuilder under that name for scene files.
+void registerTownComponents();
+
+} // namespace game
