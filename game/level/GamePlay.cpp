@@ -9,6 +9,8 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/tween/tween_scheduler.h"
+#include "engine/tween/ui_tweens.h"
 #include "engine/platform/ads/ad_types.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -473,6 +475,26 @@ void GamePlay::reflect(engine::Reflector<GamePlay>& r) {
         .field("ParkingObject", &GamePlay::ParkingObject)
         .field("ParkingFillerImage", &GamePlay::ParkingFillerImage)
         .field("isSealtBelt", &GamePlay::isSealtBelt)
+        .field("FillingSpeed", &GamePlay::FillingSpeed)
+        .field("sealtbelt", &GamePlay::sealtbelt)
+        .field("sealtbeltGreen", &GamePlay::sealtbeltGreen)
+        .field("sealtbeltRed", &GamePlay::sealtbeltRed)
+        .field("sealtbeltPopUp", &GamePlay::sealtbeltPopUp)
+        .field("sealtbeltOk", &GamePlay::sealtbeltOk)
+        .field("sealtbeltOpen", &GamePlay::sealtbeltOpen)
+        .field("seatBeltPanel", &GamePlay::seatBeltPanel)
+        .field("seatBeltHeader", &GamePlay::seatBeltHeader)
+        .field("seatBeltDetail", &GamePlay::seatBeltDetail)
+        .field("seatBeltReward", &GamePlay::seatBeltReward)
+        .field("hornplay", &GamePlay::hornplay)
+        .method("SeatBeltPressed", &GamePlay::SeatBeltPressed)
+        .method("SetSeatBeltDetails", &GamePlay::SetSeatBeltDetails)
+        .method("busHorn", &GamePlay::busHorn)
+        .method("headlightbtnpressed", &GamePlay::headlightbtnpressed)
+        .method("ParkingStartFiller", &GamePlay::ParkingStartFiller)
+        .method("OnFillingComplete", &GamePlay::OnFillingComplete)
+        .method("resetPlayer", &GamePlay::resetPlayer)
+        .method("ResponePositonPlayer", &GamePlay::ResponePositonPlayer)
         .method("OkBtnPressed", &GamePlay::OkBtnPressed)
         .method("StartEnginPressed", &GamePlay::StartEnginPressed)
         .method("PausebtnPressed", &GamePlay::PausebtnPressed)
@@ -490,6 +512,89 @@ void GamePlay::reflect(engine::Reflector<GamePlay>& r) {
         .method("activeFaidinout", &GamePlay::activeFaidinout)
         .method("CutSceneCanvas", &GamePlay::CutSceneCanvas)
         .method("click", &GamePlay::click);
+}
+
+// ---------------------------------------------------------------- driving duties
+
+void GamePlay::SeatBeltPressed() {
+    isSealtBelt = !isSealtBelt;
+    if (sealtbelt) sealtbelt->setSprite(isSealtBelt ? sealtbeltGreen : sealtbeltRed);
+    if (sealtbeltPopUp) {
+        sealtbeltPopUp->setSprite(isSealtBelt ? sealtbeltOk : sealtbeltOpen);
+        sealtbeltPopUp->gameObject().setActive(true);
+    }
+    // each press hides the pop-up 3 s later, even one shown by a later press
+    startRoutine(disableSealtBelt());
+}
+
+engine::Routine GamePlay::disableSealtBelt() {
+    co_await engine::waitScaled(3);
+    if (sealtbeltPopUp) sealtbeltPopUp->gameObject().setActive(false);
+}
+
+void GamePlay::SetSeatBeltDetails() {
+    const engine::Color green{0, 1, 0, 1}, red{1, 0, 0, 1};
+    bool belted = isSealtBelt;
+    setText(seatBeltHeader, belted ? "A Good Driver" : "Traffic Violation");
+    setText(seatBeltDetail, belted ? "Driving with Seat Belt" : "Driving without Seat Belt");
+    setText(seatBeltReward, belted ? "Reward: $100" : "Fined: $50");
+    if (seatBeltHeader) seatBeltHeader->setColor(belted ? green : red);
+    if (seatBeltReward) seatBeltReward->setColor(belted ? green : red);
+    constant::setPrefValue(constant::coins, constant::getPrefValue(constant::coins) + (belted ? 100 : -50));
+    playSound(belted ? &soundManager::goodJob : &soundManager::trafficViolation);
+    setActive(seatBeltPanel, true);
+    startRoutine(waitForSomeTime());
+}
+
+engine::Routine GamePlay::waitForSomeTime() {
+    co_await engine::waitScaled(3);
+    setActive(seatBeltPanel, false);
+}
+
+void GamePlay::busHorn() {
+    if (hornplay) return;
+    hornplay = true;
+    startRoutine(waitHornComplete());
+    playSound(&soundManager::bushorn);
+}
+
+engine::Routine GamePlay::waitHornComplete() {
+    co_await engine::waitReal(1);
+    hornplay = false;
+}
+
+void GamePlay::headlightbtnpressed() {
+    click();
+    auto* registry = GameManager::instance.get();
+    if (registry && registry->playerController) registry->playerController->headlightsControls();
+}
+
+void GamePlay::ParkingStartFiller(engine::GameObject* activeobjectaftercomplete) {
+    setActive(ParkingObject, true);
+    if (!ParkingFillerImage) return;
+    ParkingFillerImage->setFillAmount(0);
+    engine::Ref<GamePlay> self(this);
+    engine::Ref<engine::GameObject> after(activeobjectaftercomplete);
+    engine::tweenFillAmount(engine::tweens(), *ParkingFillerImage, 1, FillingSpeed).onComplete([self, after] {
+        if (self) self->OnFillingComplete(after.get());
+    });
+}
+
+void GamePlay::OnFillingComplete(engine::GameObject* activeobjectaftercomplete) {
+    setActive(ParkingObject, false);
+    if (activeobjectaftercomplete) activeobjectaftercomplete->setActive(true);
+}
+
+void GamePlay::resetPlayer() {
+    activeFaidinout(true);
+    auto* registry = GameManager::instance.get();
+    if (!registry || !registry->playerController) return;
+    engine::Transform& bus = registry->playerController->transform();
+    bus.setPosition(bus.position() + engine::Vec3(5, 1, 5));
+}
+
+void GamePlay::ResponePositonPlayer() {
+    if (auto* registry = GameManager::instance.get(); registry && registry->currentlevel) registry->currentlevel->Respwon();
 }
 
 } // namespace game

@@ -65,11 +65,22 @@ public:
     engine::Ref<engine::GameObject> WatchadstoTryPanel;
     engine::Ref<engine::GameObject> CongratulationPanel;
 
-    // Reset when the level opens; the parking fill and the seat belt themselves come with the
-    // driving duties.
+    // Driving duties: seat belt and its checks, horn, parking fill.
     engine::Ref<engine::GameObject> ParkingObject;
     engine::Ref<engine::Image> ParkingFillerImage;
+    float FillingSpeed = 3;
     bool isSealtBelt = false;
+    engine::Ref<engine::Image> sealtbelt;
+    std::shared_ptr<engine::Sprite> sealtbeltGreen;
+    std::shared_ptr<engine::Sprite> sealtbeltRed;
+    engine::Ref<engine::Image> sealtbeltPopUp;
+    std::shared_ptr<engine::Sprite> sealtbeltOk;
+    std::shared_ptr<engine::Sprite> sealtbeltOpen;
+    engine::Ref<engine::GameObject> seatBeltPanel;
+    engine::Ref<engine::Text> seatBeltHeader;
+    engine::Ref<engine::Text> seatBeltDetail;
+    engine::Ref<engine::Text> seatBeltReward;
+    bool hornplay = false;
 
     void awake() override;
     void onEnable() override;
@@ -116,6 +127,19 @@ public:
     engine::Routine waitsometimetoFailed();
 
     void setAnalaytics(const std::string& logvalue);
+
+    // Driving duties.
+    void SeatBeltPressed();
+    void SetSeatBeltDetails();
+    void busHorn();
+    void headlightbtnpressed();
+    void ParkingStartFiller(engine::GameObject* activeobjectaftercomplete);
+    void OnFillingComplete(engine::GameObject* activeobjectaftercomplete);
+    void resetPlayer();
+    void ResponePositonPlayer();
+    engine::Routine disableSealtBelt();
+    engine::Routine waitForSomeTime();
+    engine::Routine waitHornComplete();
 
     static void reflect(engine::Reflector<GamePlay>& r);
 
