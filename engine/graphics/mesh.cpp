@@ -21,9 +21,20 @@ void triangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c) {
     m.indices.insert(m.indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2)});
 }
 
+// A flat four-sided face shares its corners between its two triangles; a face that collapses to a
+// triangle (at a pole) is kept as one.
 void quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-    triangle(m, a, b, c);
-    triangle(m, a, c, d);
+    constexpr float kSame = 1e-6f;
+    if (glm::length(b - a) < kSame || glm::length(d - a) < kSame) return triangle(m, b, c, d);
+    if (glm::length(c - b) < kSame || glm::length(d - c) < kSame) return triangle(m, a, b, d);
+    Vec3 n = glm::cross(b - a, c - a);
+    float len = glm::length(n);
+    if (len < 1e-6f) return triangle(m, a, c, d);
+    n /= len;
+    auto base = static_cast<uint16_t>(m.vertices.size());
+    for (Vec3 p : {a, b, c, d}) m.vertices.push_back({p, n});
+    m.indices.insert(m.indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                                       static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
 }
 
 MeshData box() {

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <numbers>
+#include <tuple>
+#include <limits>
+#include <map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -19,7 +24,34 @@
 namespace engine {
 namespace {
 
-const char* kLitVertex = R"(
+// Ambient, sun and haze are worked out per vertex: the faces are flat, so they are constant over a
+// face anyway, and software GL pays for every instruction per pixel. Spot and point lights (the
+// pools of headlights and street lights on the road) are worked out per pixel.
+const char* kShadeVertex = R"(
+uniform mat4 uViewProjection;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uEye;
+uniform vec2 uFog;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLit;
+out vec3 vAlbedo;
+out float vFog;
+void shade(vec3 world, vec3 n, vec4 color, float glow) {
+    float emission = clamp(glow, 0.0, 1.0);
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    vLit = color.rgb * mix(light, vec3(1.0), emission);
+    vAlbedo = color.rgb * (1.0 - emission);
+    vFog = clamp((length(world - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    vNormal = n;
+    vWorld = world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kInstancedMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -28,95 +60,100 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aEmission;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out float vEmission;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
     // Rotation times inverse scale: the normal matrix of a rotate-and-scale transform.
     vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
-    vWorld = world.xyz;
-    vColor = aColor;
-    vEmission = aEmission;
-    gl_Position = uViewProjection * world;
+    shade((model * vec4(aPosition, 1.0)).xyz, normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8)))), aColor, aEmission);
 }
 )";
 
+const char* kBakedMain = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aEmission;
+void main() { shade(aPosition, aNormal, aColor, aEmission); }
+)";
+
+// LIGHTS is the number of lamp slots compiled in: software GL pays for a light loop per pixel
+// even when it runs no turn, so each count has its own program and unused slots are dark.
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in float vEmission;
-uniform vec3 uAmbient;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform int uLightCount;
-uniform vec4 uLightPosition[8];  // xyz, range
-uniform vec4 uLightDirection[8]; // xyz, cosine of the outer cone (spot)
-uniform vec4 uLightColor[8];     // rgb times intensity, cosine of the inner cone (-2 for a point light)
-uniform vec3 uEye;
+in vec3 vLit;
+in vec3 vAlbedo;
+in float vFog;
+#if LIGHTS > 0
+uniform vec4 uLightPosition[LIGHTS];  // xyz, range
+uniform vec4 uLightDirection[LIGHTS]; // xyz, cosine of the outer cone (spot)
+uniform vec4 uLightColor[LIGHTS];     // rgb times intensity, cosine of the inner cone (-2 for a point light)
+#endif
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
+    vec3 c = vLit;
+#if LIGHTS > 0
     vec3 n = normalize(vNormal);
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
+    vec3 extra = vec3(0.0);
+    for (int i = 0; i < LIGHTS; ++i) {
         vec3 toLight = uLightPosition[i].xyz - vWorld;
         float d = length(toLight);
         vec3 l = toLight / max(d, 1e-4);
         float fade = clamp(1.0 - d / uLightPosition[i].w, 0.0, 1.0);
-        float cone = 1.0;
-        if (uLightColor[i].w > -1.5) cone = smoothstep(uLightDirection[i].w, uLightColor[i].w, dot(-l, uLightDirection[i].xyz));
-        light += uLightColor[i].rgb * fade * fade * cone * max(dot(n, l), 0.0);
+        float cone = uLightColor[i].w > -1.5 ? smoothstep(uLightDirection[i].w, uLightColor[i].w, dot(-l, uLightDirection[i].xyz)) : 1.0;
+        extra += uLightColor[i].rgb * (fade * fade * cone * max(dot(n, l), 0.0));
     }
-    vec3 c = vColor.rgb * mix(light, vec3(1.0), clamp(vEmission, 0.0, 1.0));
-    float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, f), 1.0);
+    c += vAlbedo * extra;
+#endif
+    fragColor = vec4(mix(c, uFogColor, vFog), 1.0);
 }
 )";
 
+// The sky is a dome of directions round the eye, coloured per vertex (gradient and clouds), drawn
+// after the shapes at the far plane so that only uncovered pixels are filled. Stars are points.
 const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+layout(location = 0) in vec3 aDirection;
+uniform mat4 uViewProjection; // rotation-only view
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform float uRotation;
 uniform float uClouds;
 uniform float uStars;
-layout(location = 0) out vec4 fragColor;
-float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+uniform float uPointSize;
+out vec3 vColor;
 void main() {
-    vec4 p = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(p.xyz / p.w);
+    vec3 d = aDirection;
     float cr = cos(uRotation), sr = sin(uRotation);
     vec3 r = vec3(cr * d.x - sr * d.z, d.y, sr * d.x + cr * d.z);
     float y = d.y;
-    vec3 col = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.6))
-                        : mix(uHorizon, uGround, clamp(-y * 8.0, 0.0, 1.0));
-    float az = atan(r.z, r.x);
-    float bands = sin(az * 5.0 + sin(az * 3.0) * 1.7) * 0.5 + sin(az * 11.0 + y * 9.0) * 0.3 + sin(y * 23.0 + az * 2.0) * 0.2;
-    float cloud = smoothstep(0.25, 0.7, bands) * uClouds * smoothstep(0.02, 0.08, y) * (1.0 - smoothstep(0.35, 0.7, y));
-    col = mix(col, mix(vec3(1.0), uHorizon, 0.35), cloud * 0.8);
-    float star = step(0.9975, hash(floor(r * 150.0))) * uStars * smoothstep(0.05, 0.25, y);
-    fragColor = vec4(col + vec3(star), 1.0);
+    if (uPointSize > 0.0) {
+        vColor = vec3(uStars * smoothstep(0.05, 0.25, y));
+        gl_PointSize = uPointSize;
+    } else {
+        vec3 col = y >= 0.0 ? mix(uHorizon, uTop, sqrt(clamp(y, 0.0, 1.0)))
+                            : mix(uHorizon, uGround, clamp(-y * 8.0, 0.0, 1.0));
+        float az = atan(r.z, r.x);
+        float bands = sin(az * 5.0 + sin(az * 3.0) * 1.7) * 0.5 + sin(az * 11.0 + y * 9.0) * 0.3 + sin(y * 23.0 + az * 2.0) * 0.2;
+        float cloud = smoothstep(0.25, 0.7, bands) * uClouds * smoothstep(0.02, 0.08, y) * (1.0 - smoothstep(0.35, 0.7, y));
+        vColor = mix(col, mix(vec3(1.0), uHorizon, 0.35), cloud * 0.8);
+    }
+    vec4 p = uViewProjection * vec4(r.x * cr + r.z * sr, r.y, -r.x * sr + r.z * cr, 1.0);
+    gl_Position = p.xyww;
 }
 )";
+
+const char* kSkyFragment = R"(
+in vec3 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// Elevations of the dome's rings, dense round the horizon where the gradient changes fastest.
+constexpr float kSkyRings[] = {-90, -30, -12, -5, -1.5f, 0, 1.5f, 4, 8, 13, 20, 28, 38, 50, 64, 78, 90};
+constexpr int kSkySegments = 96;
+constexpr int kStarCount = 400;
 
 const char* kSpriteVertex = R"(
 uniform mat4 uViewProjection;
@@ -160,115 +197,207 @@ void fillInstance(void* out, const Mat4& model, const Color& color, float emissi
 
 ScenePass::~ScenePass() {
     for (auto& m : meshes_) {
-        for (InstanceBuffer* b : {&m.statics, &m.dynamics}) {
-            if (b->vbo) glDeleteBuffers(1, &b->vbo);
-            if (b->vao) glDeleteVertexArrays(1, &b->vao);
-        }
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vertices) glDeleteBuffers(1, &m.vertices);
         if (m.indices) glDeleteBuffers(1, &m.indices);
     }
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    for (GLuint b : {skyVbo_, starVbo_})
+        if (b) glDeleteBuffers(1, &b);
+    for (GLuint a : {skyVao_, starVao_})
+        if (a) glDeleteVertexArrays(1, &a);
+    if (bakedVbo_) glDeleteBuffers(1, &bakedVbo_);
+    if (bakedIbo_) glDeleteBuffers(1, &bakedIbo_);
+    if (bakedVao_) glDeleteVertexArrays(1, &bakedVao_);
 }
 
 bool ScenePass::init(std::string& error) {
-    if (!lit_.build("lit", kLitVertex, kLitFragment, error)) return false;
+    std::string instanced = std::string(kShadeVertex) + kInstancedMain;
+    std::string baked = std::string(kShadeVertex) + kBakedMain;
+    for (size_t v = 0; v < kLightVariants.size(); ++v) {
+        std::string fragment = "#define LIGHTS " + std::to_string(kLightVariants[v]) + "\n" + kLitFragment;
+        if (!lit_[v].instanced.build("lit", instanced.c_str(), fragment.c_str(), error)) return false;
+        if (!lit_[v].baked.build("baked", baked.c_str(), fragment.c_str(), error)) return false;
+    }
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
     if (!sprite_.build("sprite", kSpriteVertex, kSpriteFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
+    buildSky();
     for (int k = 0; k < kMeshKindCount; ++k) {
         MeshBuffers& m = meshes_[static_cast<size_t>(k)];
-        MeshData data = buildMesh(static_cast<MeshKind>(k));
+        meshData_[static_cast<size_t>(k)] = buildMesh(static_cast<MeshKind>(k));
+        const MeshData& data = meshData_[static_cast<size_t>(k)];
+        m.radius = 0;
+        for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position));
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vertices);
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glGenBuffers(1, &m.indices);
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        makeInstanceBuffer(m, m.statics);
-        makeInstanceBuffer(m, m.dynamics);
-        glBindVertexArray(m.statics.vao);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-        glBindVertexArray(m.dynamics.vao);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(2 + i);
+            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(sizeof(float) * 4 * i));
+            glVertexAttribDivisor(2 + i, 1);
+        }
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, color)));
+        glVertexAttribDivisor(6, 1);
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, emission)));
+        glVertexAttribDivisor(7, 1);
     }
+    glGenVertexArrays(1, &bakedVao_);
+    glBindVertexArray(bakedVao_);
+    glGenBuffers(1, &bakedVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, emission)));
+    glGenBuffers(1, &bakedIbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedIbo_);
     glBindVertexArray(0);
     return true;
 }
 
-void ScenePass::makeInstanceBuffer(MeshBuffers& mesh, InstanceBuffer& buffer) {
-    glGenVertexArrays(1, &buffer.vao);
-    glBindVertexArray(buffer.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glGenBuffers(1, &buffer.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
-    for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(2 + i);
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(sizeof(float) * 4 * i));
-        glVertexAttribDivisor(2 + i, 1);
-    }
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, color)));
-    glVertexAttribDivisor(6, 1);
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, emission)));
-    glVertexAttribDivisor(7, 1);
-}
-
-void ScenePass::upload(InstanceBuffer& buffer) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
-    auto bytes = static_cast<GLsizeiptr>(buffer.data.size() * sizeof(Instance));
-    if (buffer.data.size() > buffer.capacity) {
-        buffer.capacity = std::max(buffer.data.size(), buffer.capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.capacity * sizeof(Instance)), nullptr, GL_DYNAMIC_DRAW);
-    }
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, buffer.data.data());
-}
-
-void ScenePass::gatherStatic(const GraphicsWorld& world) {
-    for (auto& m : meshes_) m.statics.data.clear();
-    for (const Shape* s : world.staticShapes()) {
-        auto& list = meshes_[static_cast<size_t>(s->mesh)].statics.data;
-        list.emplace_back();
-        fillInstance(&list.back(), s->transform().localToWorld(), s->drawColor(), s->drawEmission());
-    }
-    staticDirty_ = true;
-}
-
-// Shared materials change colour at run time (day and night variants): compare and re-upload only
-// when one did.
-void ScenePass::refreshStaticColors(const GraphicsWorld& world) {
-    std::array<size_t, kMeshKindCount> next{};
-    for (const Shape* s : world.staticShapes()) {
-        auto kind = static_cast<size_t>(s->mesh);
-        Instance& instance = meshes_[kind].statics.data[next[kind]++];
-        Color c = s->drawColor();
-        float e = s->drawEmission();
-        if (instance.color[0] != c.r || instance.color[1] != c.g || instance.color[2] != c.b ||
-            instance.color[3] != c.a || instance.emission != e) {
-            instance.color[0] = c.r;
-            instance.color[1] = c.g;
-            instance.color[2] = c.b;
-            instance.color[3] = c.a;
-            instance.emission = e;
-            staticDirty_ = true;
+void ScenePass::buildSky() {
+    auto direction = [](float elevation, int segment) {
+        float e = glm::radians(elevation);
+        float a = 2 * std::numbers::pi_v<float> * static_cast<float>(segment) / kSkySegments;
+        return Vec3(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
+    };
+    std::vector<Vec3> dome;
+    for (size_t r = 0; r + 1 < std::size(kSkyRings); ++r)
+        for (int s = 0; s < kSkySegments; ++s) {
+            Vec3 a = direction(kSkyRings[r], s), b = direction(kSkyRings[r], s + 1);
+            Vec3 c = direction(kSkyRings[r + 1], s + 1), d = direction(kSkyRings[r + 1], s);
+            dome.insert(dome.end(), {a, b, c, a, c, d});
         }
+    // Star directions from a fixed seed: the same sky every run.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<Vec3> stars;
+    while (stars.size() < static_cast<size_t>(kStarCount)) {
+        Vec3 v(next() * 2 - 1, next(), next() * 2 - 1);
+        float len = glm::length(v);
+        if (len > 0.1f && len <= 1) stars.push_back(v / len);
+    }
+    skyVertexCount_ = static_cast<GLsizei>(dome.size());
+    for (auto [vao, vbo, data] : {std::tuple{&skyVao_, &skyVbo_, &dome}, std::tuple{&starVao_, &starVbo_, &stars}}) {
+        glGenVertexArrays(1, vao);
+        glBindVertexArray(*vao);
+        glGenBuffers(1, vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, *vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->size() * sizeof(Vec3)), data->data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    }
+    glBindVertexArray(0);
+}
+
+void ScenePass::add(InstanceList& list, const Mat4& model, const Color& color, float emission, float meshRadius) {
+    list.instances.emplace_back();
+    fillInstance(&list.instances.back(), model, color, emission);
+    float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    list.spheres.emplace_back(Vec3(model[3]), meshRadius * scale);
+}
+
+void ScenePass::bakeStatic(const GraphicsWorld& world) {
+    bakedVertices_.clear();
+    bakedIndices_.clear();
+    cells_.clear();
+    const auto& shapes = world.staticShapes();
+    bakedShapes_.assign(shapes.size(), BakedShape{});
+    // Cells of the ground, so that a view skips the parts of the town it cannot see.
+    constexpr float kCell = 40;
+    std::map<std::pair<int, int>, std::vector<size_t>> byCell;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        Vec3 p = shapes[i]->transform().position();
+        byCell[{static_cast<int>(std::floor(p.x / kCell)), static_cast<int>(std::floor(p.z / kCell))}].push_back(i);
+    }
+    for (const auto& [key, members] : byCell) {
+        Cell cell;
+        cell.first = static_cast<GLint>(bakedIndices_.size());
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (size_t i : members) {
+            const Shape& shape = *shapes[i];
+            const MeshData& mesh = meshData_[static_cast<size_t>(shape.mesh)];
+            Mat4 model = shape.transform().localToWorld();
+            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+            BakedShape& record = bakedShapes_[i];
+            record.first = bakedVertices_.size();
+            record.count = mesh.vertices.size();
+            record.color = shape.drawColor();
+            record.emission = shape.drawEmission();
+            for (const MeshVertex& v : mesh.vertices) {
+                Vec3 p = Vec3(model * Vec4(v.position, 1));
+                Vec3 n = normalMatrix * v.normal;
+                float len = glm::length(n);
+                n = len > 1e-8f ? n / len : Vec3(0, 1, 0);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+                bakedVertices_.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z},
+                                          {record.color.r, record.color.g, record.color.b, record.color.a}, record.emission});
+            }
+            auto base = static_cast<uint32_t>(record.first);
+            for (uint16_t index : mesh.indices) bakedIndices_.push_back(base + index);
+        }
+        cell.count = static_cast<GLsizei>(bakedIndices_.size() - static_cast<size_t>(cell.first));
+        if (cell.count == 0) continue;
+        cell.sphere = Vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
+        cells_.push_back(cell);
+    }
+    bakedDirty_ = true;
+}
+
+// Shared materials change colour at run time (day and night variants, fades).
+void ScenePass::refreshStaticColors(const GraphicsWorld& world) {
+    const auto& shapes = world.staticShapes();
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        BakedShape& record = bakedShapes_[i];
+        Color c = shapes[i]->drawColor();
+        float e = shapes[i]->drawEmission();
+        if (c == record.color && e == record.emission) continue;
+        record.color = c;
+        record.emission = e;
+        for (size_t v = record.first; v < record.first + record.count; ++v) {
+            BakedVertex& b = bakedVertices_[v];
+            b.color[0] = c.r;
+            b.color[1] = c.g;
+            b.color[2] = c.b;
+            b.color[3] = c.a;
+            b.emission = e;
+        }
+        bakedDirty_ = true;
     }
 }
 
 void ScenePass::gatherDynamic(const GraphicsWorld& world) {
-    for (auto& m : meshes_) m.dynamics.data.clear();
+    for (auto& m : meshes_) m.dynamics.clear();
     for (const Shape* s : world.dynamicShapes()) {
-        auto& list = meshes_[static_cast<size_t>(s->mesh)].dynamics.data;
-        list.emplace_back();
-        fillInstance(&list.back(), s->transform().localToWorld(), s->drawColor(), s->drawEmission());
+        MeshBuffers& m = meshes_[static_cast<size_t>(s->mesh)];
+        add(m.dynamics, s->transform().localToWorld(), s->drawColor(), s->drawEmission(), m.radius);
     }
-    for (auto& m : meshes_) upload(m.dynamics);
 }
 
 void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
@@ -277,7 +406,7 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
     skyTop_ = rgb(sky.top);
     skyHorizon_ = rgb(sky.horizon);
     skyGround_ = rgb(sky.ground);
-    skyRotation_ = glm::radians(sky.rotationDegrees);
+    skyRotation_ = glm::radians(std::fmod(sky.rotationDegrees, 360.0f));
     skyClouds_ = sky.clouds;
     skyStars_ = sky.stars;
     ambient_ = settings ? rgb(settings->ambientLight) : Vec3(0.35f);
@@ -289,6 +418,9 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
         sunColor_ = Vec3(0);
     }
     lightCount_ = 0;
+    lightPosition_.fill(Vec4(0, -1e6f, 0, 1));
+    lightDirection_.fill(Vec4(0, -1, 0, -1));
+    lightColor_.fill(Vec4(0, 0, 0, -2));
     for (const Light* l : world.lights()) {
         if (l->type == LightType::Directional || lightCount_ >= kMaxLights) continue;
         auto i = static_cast<size_t>(lightCount_++);
@@ -309,38 +441,103 @@ void ScenePass::prepare(Runtime& runtime, RenderStats& stats) {
     GraphicsWorld& world = GraphicsWorld::of(runtime);
     world_ = &world;
     if (world.id() != staticWorld_ || world.staticVersion() != staticVersion_) {
-        gatherStatic(world);
+        bakeStatic(world);
         staticWorld_ = world.id();
         staticVersion_ = world.staticVersion();
     } else {
         refreshStaticColors(world);
     }
-    if (staticDirty_) {
-        for (auto& m : meshes_) upload(m.statics);
-        staticDirty_ = false;
+    if (bakedDirty_) {
+        glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedVertices_.size() * sizeof(BakedVertex)),
+                     bakedVertices_.data(), GL_STATIC_DRAW);
+        glBindVertexArray(bakedVao_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(uint32_t)),
+                     bakedIndices_.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        bakedDirty_ = false;
     }
     gatherDynamic(world);
     gatherLights(runtime, world);
     stats.shapes = static_cast<int>(world.staticShapes().size() + world.dynamicShapes().size());
 }
 
+void ScenePass::cull(const MeshBuffers& mesh, const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, float farPlane) {
+    candidates_.clear();
+    std::array<int, kDepthBuckets> counts{};
+    for (const InstanceList* list : {&mesh.dynamics})
+        for (size_t i = 0; i < list->spheres.size(); ++i) {
+            const Vec4& s = list->spheres[i];
+            Vec3 centre(s);
+            bool inside = true;
+            for (const Vec4& p : planes)
+                if (glm::dot(Vec3(p), centre) + p.w < -s.w) {
+                    inside = false;
+                    break;
+                }
+            if (!inside) continue;
+            float depth = glm::dot(centre - eye, forward) - s.w;
+            int bucket = std::clamp(static_cast<int>(depth / farPlane * kDepthBuckets), 0, kDepthBuckets - 1);
+            ++counts[static_cast<size_t>(bucket)];
+            candidates_.emplace_back(&list->instances[i], bucket);
+        }
+    bucketStart_[0] = 0;
+    for (int b = 0; b < kDepthBuckets; ++b) bucketStart_[static_cast<size_t>(b + 1)] = bucketStart_[static_cast<size_t>(b)] + counts[static_cast<size_t>(b)];
+    visible_.resize(candidates_.size());
+    for (const auto& [instance, bucket] : candidates_) visible_[static_cast<size_t>(bucketStart_[static_cast<size_t>(bucket)]++)] = *instance;
+}
+
+void ScenePass::drawStatic(const GlProgram& program, const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, RenderStats& stats) {
+    visibleCells_.clear();
+    for (const Cell& cell : cells_) {
+        Vec3 centre(cell.sphere);
+        bool inside = true;
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -cell.sphere.w) {
+                inside = false;
+                break;
+            }
+        if (inside) visibleCells_.emplace_back(glm::dot(centre - eye, forward) - cell.sphere.w, &cell);
+    }
+    if (visibleCells_.empty()) return;
+    std::sort(visibleCells_.begin(), visibleCells_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    program.use();
+    glBindVertexArray(bakedVao_);
+    for (const auto& [depth, cell] : visibleCells_) {
+        glDrawElements(GL_TRIANGLES, cell->count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(cell->first) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+    }
+}
+
 void ScenePass::drawSky(const Mat4& view, const Mat4& projection, RenderStats& stats) {
-    Mat4 rotationOnly = Mat4(glm::mat3(view));
-    Mat4 inverse = glm::inverse(projection * rotationOnly);
+    Mat4 viewProjection = projection * Mat4(glm::mat3(view));
     sky_.use();
-    glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE, &inverse[0][0]);
+    glUniformMatrix4fv(sky_.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(sky_.uniform("uTop"), 1, &skyTop_[0]);
     glUniform3fv(sky_.uniform("uHorizon"), 1, &skyHorizon_[0]);
     glUniform3fv(sky_.uniform("uGround"), 1, &skyGround_[0]);
     glUniform1f(sky_.uniform("uRotation"), skyRotation_);
     glUniform1f(sky_.uniform("uClouds"), skyClouds_);
     glUniform1f(sky_.uniform("uStars"), skyStars_);
-    glDisable(GL_DEPTH_TEST);
+    glUniform1f(sky_.uniform("uPointSize"), 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, skyVertexCount_);
     ++stats.drawCalls;
+    if (skyStars_ > 0) {
+        glEnable(GL_PROGRAM_POINT_SIZE);
+        glUniform1f(sky_.uniform("uPointSize"), 2);
+        glBindVertexArray(starVao_);
+        glDrawArrays(GL_POINTS, 0, kStarCount);
+        glDisable(GL_PROGRAM_POINT_SIZE);
+        ++stats.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void ScenePass::drawSprites(const GraphicsWorld& world, const Mat4& view, const Mat4& viewProjection, RenderStats& stats) {
@@ -351,7 +548,7 @@ void ScenePass::drawSprites(const GraphicsWorld& world, const Mat4& view, const 
     glUniformMatrix4fv(sprite_.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     glUniform1i(sprite_.uniform("uTexture"), 0);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(emptyVao_);
     glActiveTexture(GL_TEXTURE0);
     for (const SpriteRenderer* s : world.sprites()) {
@@ -389,44 +586,65 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     glEnable(GL_SCISSOR_TEST);
     const Color& bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
+    glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     Mat4 view = camera.viewMatrix();
     Mat4 projection = camera.projectionMatrix(static_cast<float>(width) / static_cast<float>(height));
     Mat4 viewProjection = projection * view;
-    if (sky && camera.clearFlags == CameraClear::Sky) drawSky(view, projection, stats);
+    // Frustum planes (inside: dot(n, p) + d >= 0), from the rows of the view-projection matrix.
+    Mat4 t = glm::transpose(viewProjection);
+    Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-6f);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // the camera's view mirrors X
-    lit_.use();
-    Vec3 eye = camera.transform().position();
+    const Transform& ct = camera.transform();
+    Vec3 eye = ct.position();
+    Vec3 forward = ct.forward();
     float farPlane = std::max(camera.farClipPlane, camera.nearClipPlane + 1);
     Vec3 fogColor = camera.clearFlags == CameraClear::Sky ? skyHorizon_ : rgb(bg);
-    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(lit_.uniform("uAmbient"), 1, &ambient_[0]);
-    glUniform3fv(lit_.uniform("uSunDirection"), 1, &sunDirection_[0]);
-    glUniform3fv(lit_.uniform("uSunColor"), 1, &sunColor_[0]);
-    glUniform1i(lit_.uniform("uLightCount"), lightCount_);
-    glUniform4fv(lit_.uniform("uLightPosition"), kMaxLights, &lightPosition_[0][0]);
-    glUniform4fv(lit_.uniform("uLightDirection"), kMaxLights, &lightDirection_[0][0]);
-    glUniform4fv(lit_.uniform("uLightColor"), kMaxLights, &lightColor_[0][0]);
-    glUniform3fv(lit_.uniform("uEye"), 1, &eye[0]);
-    glUniform3fv(lit_.uniform("uFogColor"), 1, &fogColor[0]);
     // Orthographic map views have no haze.
-    if (camera.orthographic) glUniform2f(lit_.uniform("uFog"), 1e6f, 2e6f);
-    else glUniform2f(lit_.uniform("uFog"), farPlane * 0.55f, farPlane);
-    for (auto& m : meshes_)
-        for (InstanceBuffer* b : {&m.statics, &m.dynamics}) {
-            if (b->data.empty()) continue;
-            glBindVertexArray(b->vao);
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b->data.size()));
-            ++stats.drawCalls;
+    Vec2 fog = camera.orthographic ? Vec2(1e6f, 2e6f) : Vec2(farPlane * 0.55f, farPlane);
+    size_t variant = 0;
+    while (kLightVariants[variant] < lightCount_) ++variant;
+    int slots = kLightVariants[variant];
+    const LitPrograms& lit = lit_[variant];
+    for (const GlProgram* program : {&lit.baked, &lit.instanced}) {
+        program->use();
+        glUniformMatrix4fv(program->uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3fv(program->uniform("uAmbient"), 1, &ambient_[0]);
+        glUniform3fv(program->uniform("uSunDirection"), 1, &sunDirection_[0]);
+        glUniform3fv(program->uniform("uSunColor"), 1, &sunColor_[0]);
+        if (slots > 0) {
+            glUniform4fv(program->uniform("uLightPosition"), slots, &lightPosition_[0][0]);
+            glUniform4fv(program->uniform("uLightDirection"), slots, &lightDirection_[0][0]);
+            glUniform4fv(program->uniform("uLightColor"), slots, &lightColor_[0][0]);
         }
+        glUniform3fv(program->uniform("uEye"), 1, &eye[0]);
+        glUniform3fv(program->uniform("uFogColor"), 1, &fogColor[0]);
+        glUniform2f(program->uniform("uFog"), fog.x, fog.y);
+    }
+    drawStatic(lit.baked, planes, eye, forward, stats);
+    lit.instanced.use();
+    for (auto& m : meshes_) {
+        cull(m, planes, eye, forward, farPlane);
+        if (visible_.empty()) continue;
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        if (visible_.size() > m.capacity) m.capacity = std::max(visible_.size(), m.capacity * 2);
+        // A fresh store each time lets the driver keep the previous view's data while it draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(visible_.size() * sizeof(Instance)), visible_.data());
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(visible_.size()));
+        ++stats.drawCalls;
+    }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+    if (sky && camera.clearFlags == CameraClear::Sky) drawSky(view, projection, stats);
     drawSprites(*world_, view, viewProjection, stats);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);

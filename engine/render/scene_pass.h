@@ -19,10 +19,14 @@ class GraphicsWorld;
 class TextureCache;
 struct RenderStats;
 
-// The 3D part of a frame: sky, lit shapes and world sprites. Shapes are drawn instanced, one draw
-// call per mesh kind for the static ones and one per mesh kind for the moving ones, so a town of a
-// few thousand boxes costs a handful of draw calls. Static shapes are gathered once per change of
-// their set; moving ones once per frame into buffers that keep their size between frames.
+// The 3D part of a frame: lit shapes, world sprites and the sky.
+// Static shapes are baked once per change of their set into one buffer of world-space triangles,
+// grouped in cells of the ground; a view draws the cells inside its frustum, near ones first.
+// (Software GL pays per instance and per vertex-shader instruction: pre-transformed triangles are
+// several times cheaper than instancing thousands of boxes.) Their colours are compared each frame,
+// since shared materials change at run time. Moving shapes are drawn instanced, culled and sorted
+// per view. The sky is drawn last, only where nothing else was. Buffers keep their size between
+// frames.
 class ScenePass {
 public:
     explicit ScenePass(TextureCache& textures) : textures_(textures) {}
@@ -42,40 +46,90 @@ private:
         float color[4];
         float emission;
     };
-    struct InstanceBuffer {
-        GLuint vao = 0;
-        GLuint vbo = 0;
-        size_t capacity = 0; // instances
-        std::vector<Instance> data;
+    // Instances of one mesh kind with their bounding spheres (centre, radius).
+    struct InstanceList {
+        std::vector<Instance> instances;
+        std::vector<Vec4> spheres;
+        void clear() {
+            instances.clear();
+            spheres.clear();
+        }
     };
     struct MeshBuffers {
         GLuint vertices = 0;
         GLuint indices = 0;
         GLsizei indexCount = 0;
-        InstanceBuffer statics;
-        InstanceBuffer dynamics;
+        float radius = 1; // of the unit mesh round its origin
+        GLuint vao = 0;
+        GLuint vbo = 0;
+        size_t capacity = 0; // instances
+        InstanceList dynamics;
+    };
+    struct BakedVertex {
+        float position[3];
+        float normal[3];
+        float color[4];
+        float emission;
+    };
+    struct Cell {
+        GLint first = 0; // indices
+        GLsizei count = 0;
+        Vec4 sphere{0};
+    };
+    // Where each static shape's triangles are in the baked buffer, and the colour they were baked with.
+    struct BakedShape {
+        size_t first = 0;
+        size_t count = 0;
+        Color color;
+        float emission = 0;
     };
     static constexpr int kMaxLights = 8;
+    static constexpr int kDepthBuckets = 32;
 
-    void makeInstanceBuffer(MeshBuffers& mesh, InstanceBuffer& buffer);
-    static void upload(InstanceBuffer& buffer);
-    void gatherStatic(const GraphicsWorld& world);
+    void buildSky();
+    void bakeStatic(const GraphicsWorld& world);
     void refreshStaticColors(const GraphicsWorld& world);
+    void drawStatic(const GlProgram& program, const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, RenderStats& stats);
     void gatherDynamic(const GraphicsWorld& world);
     void gatherLights(Runtime& runtime, const GraphicsWorld& world);
+    static void add(InstanceList& list, const Mat4& model, const Color& color, float emission, float meshRadius);
+    // Fills visible_ with the instances of `mesh` inside the frustum, near ones first.
+    void cull(const MeshBuffers& mesh, const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, float farPlane);
     void drawSky(const Mat4& view, const Mat4& projection, RenderStats& stats);
     void drawSprites(const GraphicsWorld& world, const Mat4& view, const Mat4& viewProjection, RenderStats& stats);
 
     TextureCache& textures_;
-    GlProgram lit_;
+    struct LitPrograms {
+        GlProgram instanced;
+        GlProgram baked;
+    };
+    // Lamp slots compiled into each lit program; a frame uses the smallest that holds its lamps.
+    static constexpr std::array<int, 3> kLightVariants{0, 2, kMaxLights};
+    std::array<LitPrograms, kLightVariants.size()> lit_;
     GlProgram sky_;
     GlProgram sprite_;
     GLuint emptyVao_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0, starVao_ = 0, starVbo_ = 0;
+    GLsizei skyVertexCount_ = 0;
     std::array<MeshBuffers, kMeshKindCount> meshes_{};
     uint64_t staticWorld_ = 0;
     uint64_t staticVersion_ = 0;
-    bool staticDirty_ = false;
+    std::array<MeshData, kMeshKindCount> meshData_;
+    std::vector<BakedVertex> bakedVertices_;
+    std::vector<uint32_t> bakedIndices_;
+    std::vector<BakedShape> bakedShapes_;
+    std::vector<Cell> cells_;
+    std::vector<std::pair<float, const Cell*>> visibleCells_;
+    GLuint bakedVao_ = 0;
+    GLuint bakedVbo_ = 0;
+    GLuint bakedIbo_ = 0;
+    bool bakedDirty_ = false;
     const GraphicsWorld* world_ = nullptr;
+
+    // Scratch of one view's culling.
+    std::vector<Instance> visible_;
+    std::vector<std::pair<const Instance*, int>> candidates_;
+    std::array<int, kDepthBuckets + 1> bucketStart_{};
 
     // This frame's light set-up.
     Vec3 ambient_{0.2f};

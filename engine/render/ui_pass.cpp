@@ -47,6 +47,8 @@ void main() {
 
 // Fill: vFill0 = (kind, amount, centre x, centre y), vFill1 = (start angle or origin, span, clockwise, 0).
 // Kinds: -1 none, 0 horizontal, 1 vertical, 2 radial.
+// FILL is defined for the program that draws filled images only; software GL would pay for the
+// fill test on every pixel of every label and button otherwise.
 const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -57,8 +59,9 @@ uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 const float TAU = 6.28318530718;
 void main() {
+#ifdef FILL
     float amount = vFill0.y;
-    if (vFill0.x > -0.5) {
+    {
         if (vFill0.x < 0.5) {
             if ((vFill1.x < 0.5 && vLocal.x > amount) || (vFill1.x >= 0.5 && vLocal.x < 1.0 - amount)) discard;
         } else if (vFill0.x < 1.5) {
@@ -72,6 +75,7 @@ void main() {
             if (d > amount * vFill1.y) discard;
         }
     }
+#endif
     vec4 c = texture(uTexture, vUv) * vColor;
     if (c.a <= 0.0) discard;
     fragColor = c;
@@ -115,7 +119,9 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::init(std::string& error) {
-    if (!program_.build("ui", kUiVertex, kUiFragment, error)) return false;
+    if (!plain_.build("ui", kUiVertex, kUiFragment, error)) return false;
+    std::string filled = std::string("#define FILL 1\n") + kUiFragment;
+    if (!filled_.build("ui-fill", kUiVertex, filled.c_str(), error)) return false;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -141,9 +147,12 @@ void UiPass::begin() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    glUniform2f(program_.uniform("uScreen"), screen_.x, screen_.y);
-    glUniform1i(program_.uniform("uTexture"), 0);
+    for (const GlProgram* p : {&filled_, &plain_}) {
+        p->use();
+        glUniform2f(p->uniform("uScreen"), screen_.x, screen_.y);
+        glUniform1i(p->uniform("uTexture"), 0);
+    }
+    batchFilled_ = false;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -352,9 +361,12 @@ void UiPass::label(const std::string& text, int pixelSize, const Color& color, c
 }
 
 void UiPass::quad(GLuint texture, const Quad& q) {
-    if (texture != batchTexture_) {
+    bool filled = q.fill0.x > -0.5f;
+    if (texture != batchTexture_ || filled != batchFilled_) {
         flush();
         batchTexture_ = texture;
+        if (filled != batchFilled_) (filled ? filled_ : plain_).use();
+        batchFilled_ = filled;
     }
     auto corner = [&](float fx, float fy) {
         Vertex v{};

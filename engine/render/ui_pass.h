@@ -68,7 +68,9 @@ private:
     TextureCache& textures_;
     std::string defaultFont_;
     TextCache text_;
-    GlProgram program_;
+    GlProgram plain_;
+    GlProgram filled_;
+    bool batchFilled_ = false;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     size_t capacity_ = 0;
