@@ -88,6 +88,12 @@ public:
     Scene& activeScene();
     Scene& persistentScene() { return *persistent_; }
     std::vector<Scene*> loadedScenes() const;
+    // The same scenes in the same order without building a list (per-frame callers: the renderer).
+    template <class F>
+    void forEachLoadedScene(F&& f) const {
+        f(*persistent_);
+        for (auto& s : scenes_) f(*s);
+    }
     bool hasPendingLoads() const { return !loadRequests_.empty(); }
 
     // ---- objects
