@@ -198,7 +198,7 @@ void BM_DrivingFrameWithDrawing(benchmark::State& state) { frames(state, true); 
 void BM_DrivingFrameWithoutDrawing(benchmark::State& state) { frames(state, false); }
 
 BENCHMARK(BM_DrivingFrameWithDrawing)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_DrivingFrameWithoutDrawing)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_DrivingFrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_DrivingFrameWithDrawing)->Name("BM_DrivingFrameWithDrawing/main_thread_cpu")->Unit(benchmark::kMillisecond);
 
 } // namespace

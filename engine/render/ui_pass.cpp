@@ -166,15 +166,18 @@ void UiPass::draw(Runtime& runtime, ScenePass& scene, int width, int height, Ren
     begin();
 
     canvases_.clear();
-    for (Scene* s : runtime.loadedScenes())
-        for (auto& o : s->objects()) {
+    runtime.forEachLoadedScene([this](Scene& s) {
+        for (auto& o : s.objects()) {
             auto* canvas = o->getComponent<Canvas>();
             if (canvas && canvas->isActiveAndEnabled() && canvas->renderMode() != RenderMode::WorldSpace &&
                 canvas->isRootCanvas())
                 canvases_.push_back(canvas);
         }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    });
+    // A stable insertion sort: few canvases, and std::stable_sort would allocate every frame.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j]->sortingOrder() < canvases_[j - 1]->sortingOrder(); --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
     for (Canvas* c : canvases_) {
         canvasScale_ = c->scaleFactor(screen_);
         drawObject(c->gameObject(), 1);
