@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/anim/anim_components.h"
+#include "engine/audio/audio_components.h"
+#include "engine/core/console.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/graphics/graphics_components.h"
+#include "engine/physics/physics_components.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/app_memory.h"
+#include "engine/platform/platform_components.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene_io/asset_library.h"
+#include "engine/scene_io/scene_files.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
+#include "engine/vehicle/vehicle_components.h"
+#include "game/ads/adsManager.h"
+#include "game/ads/ads_components.h"
+#include "game/analytics/FbAnalytics.h"
+#include "game/analytics/analytics_components.h"
+#include "game/environment/environment_components.h"
+#include "game/level/level_components.h"
+#include "game/menus/menu_components.h"
+#include "game/state/constant.h"
+#include "game/state/soundManager.h"
+#include "game/state/state_components.h"
+#include "game/world/world_components.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kNotice = "Canvas/PrivacyPanel";
+constexpr const char* kLoading = "Canvas/LoadingPanel";
+
+void registerEverything() {
+    engine::registerUiComponents();
+    engine::registerAudioComponents();
+    engine::registerGraphicsComponents();
+    engine::registerAnimComponents();
+    engine::registerPlatformComponents();
+    engine::registerPhysicsComponents();
+    engine::registerVehicleComponents();
+    registerAdsComponents();
+    registerStateComponents();
+    registerAnalyticsComponents();
+    registerEnvironmentComponents();
+    registerLevelComponents();
+    registerWorldComponents();
+    registerMenuComponents();
+}
+
+// Launches of the game from the real boot scene, sharing one preference file between launches the
+// way installs do; each launch is a fresh runtime and a freshly opened store.
+class BootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerEverything();
+        engine::Console::setEcho(false);
+        constant::resetPlayState();
+        engine::Random::seed(20240601);
+        data = std::filesystem::temp_directory_path() /
+               ("coachline-boot-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+    }
+    void TearDown() override {
+        quit();
+        std::filesystem::remove_all(data);
+    }
+
+    // Opens the store and a runtime with the scene files; the boot scene is not loaded yet.
+    void prepare() {
+        quit();
+        store = engine::PrefStore::open(data / "prefs.db");
+        engine::Prefs::use(store.get());
+        rt = std::make_unique<engine::Runtime>();
+        engine::SceneFiles::install(*rt, COACHLINE_SOURCE_DIR "/assets");
+        rt->service<engine::Analytics>().setDataFolder(data);
+    }
+    void launch() {
+        prepare();
+        ASSERT_TRUE(rt->loadSceneNow(0)) << "boot scene did not load";
+    }
+    // Closes the app: the runtime goes, then the store file is closed.
+    void quit() {
+        if (rt) {
+            rt->service<engine::Analytics>().waitForChecks();
+            rt.reset();
+        }
+        engine::Prefs::use(nullptr);
+        store.reset();
+    }
+
+    engine::GameObject& object(const std::string& path) {
+        engine::GameObject* o = rt->findObject(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    bool active(const std::string& path) { return object(path).activeInHierarchy(); }
+    bool sceneLoaded(const std::string& name) {
+        for (auto* s : rt->loadedScenes())
+            if (s->name() == name) return true;
+        return false;
+    }
+    // Frames until the gameplay scene has opened; the number of frames it took, or -1.
+    int framesUntilGameplay(int limit) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            rt->step(1);
+            if (sceneLoaded("gameplay")) return frame;
+        }
+        return -1;
+    }
+
+    std::filesystem::path data;
+    std::unique_ptr<engine::PrefStore> store;
+    std::unique_ptr<engine::Runtime> rt;
+    engine::ConsoleCapture console;
+};
+
+TEST_F(BootTest, TheStoredKeyPicksTheNoticeOrTheLoadingPanelAndAlwaysEndsAtOne) {
+    struct Case {
+        const char* what;
+        std::optional<int> stored;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"fresh install", std::nullopt, true},
+        {"stored 0", 0, true},
+        {"notice shown before", 1, false},
+        {"any other value", 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        engine::Prefs::deleteKey("privacyonce");
+        if (c.stored) engine::Prefs::setInt("privacyonce", *c.stored);
+        ASSERT_TRUE(rt->loadSceneNow(0));
+        EXPECT_EQ(active(kNotice), c.notice);
+        EXPECT_EQ(active(kLoading), !c.notice);
+        EXPECT_EQ(engine::Prefs::getInt("privacyonce", -1), 1);
+    }
+}
+
+TEST_F(BootTest, FirstLaunchShowsTheNoticeUntilOkAndQuittingOnItSkipsItNextTime) {
+    launch();
+    ASSERT_TRUE(active(kNotice));
+    EXPECT_EQ(engine::Prefs::getInt("privacyonce", -1), 1) << "written before the notice is even answered";
+    rt->runFor(3);
+    EXPECT_TRUE(active(kNotice));
+    EXPECT_FALSE(active(kLoading));
+    EXPECT_TRUE(sceneLoaded("boot")) << "nothing loads while the notice waits";
+    EXPECT_FALSE(sceneLoaded("gameplay"));
+
+    // Closed on the notice without OK: the next launch goes straight to loading, with no input.
+    quit();
+    launch();
+    EXPECT_FALSE(active(kNotice));
+    EXPECT_TRUE(active(kLoading));
+    int frames = framesUntilGameplay(120);
+    ASSERT_GT(frames, 0) << "the loading panel never opened the gameplay scene";
+    EXPECT_LE(frames, 66) << "about 0.85 s of bar at the default speed";
+    EXPECT_FALSE(sceneLoaded("boot"));
+}
+
+TEST_F(BootTest, OkSwitchesToTheLoadingBarWhichOpensGameplayEvenFromAPause) {
+    launch();
+    auto* ok = object("Canvas/PrivacyPanel/Ok").getComponent<engine::Button>();
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(ok->acceptsInput());
+    rt->time().setTimeScale(0);
+    ok->click();
+    EXPECT_FALSE(active(kNotice));
+    EXPECT_TRUE(active(kLoading));
+    EXPECT_EQ(rt->time().timeScale(), 1) << "the bar starts the clock again";
+    EXPECT_EQ(object("Canvas/LoadingPanel/Percent").getComponent<engine::Text>()->text(), "");
+    EXPECT_EQ(object("Canvas/LoadingPanel/Bar").getComponent<engine::Image>()->fillAmount(), 0);
+
+    rt->step(30);
+    EXPECT_FALSE(sceneLoaded("gameplay"));
+    const std::string halfway = object("Canvas/LoadingPanel/Percent").getComponent<engine::Text>()->text();
+    ASSERT_FALSE(halfway.empty());
+    EXPECT_GT(std::stoi(halfway), 0);
+    EXPECT_LE(std::stoi(halfway), 89);
+
+    int frames = framesUntilGameplay(60);
+    ASSERT_GT(frames, 0) << "the bar did not open the gameplay scene within a second";
+    EXPECT_FALSE(sceneLoaded("boot"));
+}
+
+TEST_F(BootTest, TheBootServicesSurviveIntoGameplayAndTheirCopiesThere) {
+    prepare();
+    engine::Prefs::setInt("privacyonce", 1);
+    ASSERT_TRUE(rt->loadSceneNow(0));
+    soundManager* sound = soundManager::instance.get();
+    adsManager* ads = adsManager::instance.get();
+    FbAnalytics* analytics = FbAnalytics::Instance.get();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(ads, nullptr);
+    ASSERT_NE(analytics, nullptr);
+
+    ASSERT_GT(framesUntilGameplay(120), 0);
+    rt->step(2); // the gameplay scene's copies are gone at the end of the frame that loaded it
+    EXPECT_EQ(rt->findObjectsOfType<soundManager>(true).size(), 1u);
+    EXPECT_EQ(rt->findObjectsOfType<adsManager>(true).size(), 1u);
+    EXPECT_EQ(rt->findObjectsOfType<FbAnalytics>(true).size(), 1u);
+    EXPECT_EQ(soundManager::instance.get(), sound) << "the boot scene's service is the one kept";
+    EXPECT_EQ(adsManager::instance.get(), ads);
+    EXPECT_EQ(FbAnalytics::Instance.get(), analytics);
+    EXPECT_EQ(rt->findObjectOfType<soundManager>(), sound);
+}
+
+TEST_F(BootTest, OptimizationHoldsSixtyFramesAndFreesUnusedAssetsOnLowMemoryForTheWholeRun) {
+    prepare();
+    rt->time().setTargetFrameRate(30);
+    const std::filesystem::path assets = COACHLINE_SOURCE_DIR "/assets";
+    std::string error;
+    auto held = engine::AssetLibrary::instance().load("sprite", assets, "sprites/coin.png", error);
+    ASSERT_NE(held, nullptr) << error;
+    std::weak_ptr<engine::Asset> cached = held;
+    held.reset();
+    rt->service<engine::AppMemory>().notifyLowMemory();
+    EXPECT_FALSE(cached.expired()) << "no one asked to free assets before the boot scene";
+
+    engine::Prefs::setInt("privacyonce", 1);
+    ASSERT_TRUE(rt->loadSceneNow(0));
+    EXPECT_EQ(rt->time().targetFrameRate(), 60);
+    ASSERT_GT(framesUntilGameplay(120), 0);
+    EXPECT_FALSE(sceneLoaded("boot"));
+    rt->service<engine::AppMemory>().notifyLowMemory();
+    EXPECT_TRUE(cached.expired()) << "the warning still frees the cache after the boot scene is gone";
+    EXPECT_EQ(rt->time().targetFrameRate(), 60);
+}
+
+} // namespace
+} // namespace game
