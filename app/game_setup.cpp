@@ -72,11 +72,12 @@ bool startGame(engine::Runtime& runtime, const Options& options, GameSession& se
     engine::UrlOpener::setMode(options.headless ? engine::UrlOpener::Mode::Console : engine::UrlOpener::Mode::Desktop);
     engine::SceneFiles::install(runtime, session.assets);
 
-    // Until the menus exist the game opens a level directly, level 1 of career by day by default.
-    std::string start = options.start.value_or("1,1,1");
-    if (!game::applyStartArgument(start, error)) return false;
-    if (!runtime.loadSceneNow(2)) {
-        error = "the gameplay scene could not be loaded (see the lines above)";
+    // --start opens a level directly; otherwise the game boots. Until the menus exist the boot
+    // scene leads to level 1 of career by day with the first bus.
+    if (!game::applyStartArgument(options.start.value_or("1,1,1"), error)) return false;
+    int first = options.start ? 2 : 0;
+    if (!runtime.loadSceneNow(first)) {
+        error = std::string(first == 2 ? "the gameplay" : "the boot") + " scene could not be loaded (see the lines above)";
         return false;
     }
     if (options.autopilot) game::enableAutopilot(runtime);
