@@ -63,7 +63,8 @@ const Color kTrunk{0.45f, 0.32f, 0.22f, 1};
 const Color kPost{0.26f, 0.28f, 0.31f, 1};
 const Color kLampDay{0.86f, 0.86f, 0.82f, 1};
 const Color kLampNight{1.0f, 0.86f, 0.58f, 1};
-const Color kPool{0.30f, 0.26f, 0.18f, 1};
+const Color kPool{0.13f, 0.12f, 0.10f, 1};
+const Color kPoolCore{0.21f, 0.19f, 0.14f, 1};
 const Color kGlassDay{0.46f, 0.58f, 0.70f, 1};
 const Color kGlassDark{0.10f, 0.12f, 0.18f, 1};
 const Color kGlassLit{1.0f, 0.88f, 0.55f, 1};
@@ -475,7 +476,9 @@ void TownBuilder::lamp(Transform& parent, const Vec3& foot, const Vec3& towardRo
     Lamp entry;
     entry.position = transform().transformPoint({head.x, foot.y + 5.5f, head.z});
     if (night) {
-        shape(t, "LightPool", MeshKind::Cylinder, {head.x, kPoolY, head.z}, {11, 0.004f, 11}, kPool, 1);
+        // A soft pool under every lamp, for the many that carry no live light.
+        shape(t, "LightPool", MeshKind::Cylinder, {head.x, kPoolY, head.z}, {9, 0.004f, 9}, kPool, 1);
+        shape(t, "LightPool", MeshKind::Cylinder, {head.x, kPoolY + 0.004f, head.z}, {5, 0.004f, 5}, kPoolCore, 1);
         GameObject& glow = gameObject().scene().createObject("LampLight");
         glow.setActive(false);
         glow.transform().setParent(&t, false);
