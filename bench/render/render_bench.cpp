@@ -1,5 +1,6 @@
 // A driving frame on software GL: a town of 2,000 static boxes, a bus and traffic that move, a
 // chase camera, the day light, a HUD with a ticking timer and the minimap, at 1280×720 offscreen.
+// The night variant turns the sun off and two headlights and four street lights on.
 // Counters: fps (frames per wall-clock second, drawing finished with glFinish), and allocations
 // per frame (operator new calls) once the caches are warm.
 #include <benchmark/benchmark.h>
@@ -57,6 +58,10 @@ public:
 
 struct DrivingScene {
     Runtime rt;
+    std::vector<GameObject*> lamps; // headlights and street lights, on at night
+    GameObject* sun = nullptr;
+    std::shared_ptr<Material> daySky = std::make_shared<Material>("materials/day_sky.json");
+    std::shared_ptr<Material> nightSky = std::make_shared<Material>("materials/night_sky.json");
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
     std::string error;
@@ -72,18 +77,26 @@ struct DrivingScene {
             s.color = {0.5f + 0.05f * static_cast<float>(i % 5), 0.5f, 0.48f, 1};
             s.setStatic(true);
         }
-        GameObject& ground = scene.createObject("Ground");
-        Shape& g = ground.addComponent<Shape>();
-        g.mesh = MeshKind::Plane;
-        g.color = {0.3f, 0.3f, 0.32f, 1};
-        ground.transform().setLocalScale({60, 1, 60});
-        ground.transform().setPosition({0, 0, 250});
-        g.setStatic(true);
+        // Road and pavement in 40 m tiles, as a town's road grid is laid out.
+        for (int tx = 0; tx < 15; ++tx)
+            for (int tz = 0; tz < 15; ++tz) {
+                GameObject& tile = scene.createObject("Ground");
+                Shape& g = tile.addComponent<Shape>();
+                g.mesh = MeshKind::Plane;
+                g.color = {0.3f, 0.3f, 0.32f, 1};
+                tile.transform().setLocalScale({4, 1, 4});
+                tile.transform().setPosition({static_cast<float>(tx - 7) * 40, 0, static_cast<float>(tz) * 40 - 20});
+                g.setStatic(true);
+            }
 
-        GameObject& sun = scene.createObject("Sun");
-        sun.addComponent<Light>();
-        sun.transform().setEulerAngles({50, 30, 0});
-        rt.service<RenderSettings>().skybox = std::make_shared<Material>("materials/day_sky.json");
+        sun = &scene.createObject("Sun");
+        sun->addComponent<Light>();
+        sun->transform().setEulerAngles({50, 30, 0});
+        rt.service<RenderSettings>().skybox = daySky;
+        nightSky->setColor("_TopColor", {0.01f, 0.02f, 0.08f, 1});
+        nightSky->setColor("_HorizonColor", {0.05f, 0.07f, 0.16f, 1});
+        nightSky->setFloat("_Clouds", 0);
+        nightSky->setFloat("_Stars", 1);
 
         auto& drive = scene.createObject("Drive").addComponent<Drive>();
         GameObject& bus = scene.createObject("Bus");
@@ -95,6 +108,19 @@ struct DrivingScene {
             car.addComponent<Shape>().color = {0.1f, 0.3f, 0.8f, 1};
             car.transform().setLocalScale({1.8f, 1.4f, 4});
             drive.traffic.push_back(&car.transform());
+        }
+        for (int i = 0; i < 6; ++i) {
+            GameObject& lamp = scene.createObject("Lamp");
+            Light& l = lamp.addComponent<Light>();
+            l.type = i < 2 ? LightType::Spot : LightType::Point;
+            l.intensity = i < 2 ? 3.0f : 1.5f;
+            l.range = i < 2 ? 40.0f : 15.0f;
+            l.spotAngle = 50;
+            lamp.transform().setParent(i < 2 ? &bus.transform() : nullptr, false);
+            lamp.transform().setLocalPosition(i < 2 ? Vec3(i ? 0.3f : -0.3f, 0, 0.5f) : Vec3(i % 2 ? 6.0f : -6.0f, 6, 20.0f * static_cast<float>(i)));
+            lamp.transform().setLocalEulerAngles({15, 0, 0});
+            lamp.setActive(false);
+            lamps.push_back(&lamp);
         }
         GameObject& cam = scene.createObject("ChaseCamera");
         cam.addComponent<Camera>().farClipPlane = 500;
@@ -165,8 +191,12 @@ DrivingScene& scene() {
     return s;
 }
 
-void frames(benchmark::State& state, bool draw) {
+void frames(benchmark::State& state, bool draw, bool night = false) {
     DrivingScene& s = scene();
+    for (GameObject* lamp : s.lamps) lamp->setActive(night);
+    s.sun->setActive(!night);
+    s.rt.service<RenderSettings>().skybox = night ? s.nightSky : s.daySky;
+    s.rt.service<RenderSettings>().ambientLight = night ? Color{0.05f, 0.06f, 0.1f, 1} : Color{0.45f, 0.45f, 0.5f, 1};
     if (draw && !s.renderer) {
         state.SkipWithError(("no GL: " + s.error).c_str());
         return;
@@ -196,9 +226,11 @@ void frames(benchmark::State& state, bool draw) {
 
 void BM_DrivingFrameWithDrawing(benchmark::State& state) { frames(state, true); }
 void BM_DrivingFrameWithoutDrawing(benchmark::State& state) { frames(state, false); }
+void BM_NightDrivingFrameWithDrawing(benchmark::State& state) { frames(state, true, true); }
 
 BENCHMARK(BM_DrivingFrameWithDrawing)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_DrivingFrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_NightDrivingFrameWithDrawing)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_DrivingFrameWithDrawing)->Name("BM_DrivingFrameWithDrawing/main_thread_cpu")->Unit(benchmark::kMillisecond);
 
 } // namespace

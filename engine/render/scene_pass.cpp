@@ -85,8 +85,8 @@ in vec3 vLit;
 in vec3 vAlbedo;
 in float vFog;
 #if LIGHTS > 0
-uniform vec4 uLightPosition[LIGHTS];  // xyz, range
-uniform vec4 uLightDirection[LIGHTS]; // xyz, cosine of the outer cone (spot)
+uniform vec4 uLightPosition[LIGHTS];  // xyz, 1 / range
+uniform vec4 uLightDirection[LIGHTS]; // xyz, cosine of the outer cone (-3 for a point light: no cone)
 uniform vec4 uLightColor[LIGHTS];     // rgb times intensity, cosine of the inner cone (-2 for a point light)
 #endif
 uniform vec3 uFogColor;
@@ -98,10 +98,11 @@ void main() {
     vec3 extra = vec3(0.0);
     for (int i = 0; i < LIGHTS; ++i) {
         vec3 toLight = uLightPosition[i].xyz - vWorld;
-        float d = length(toLight);
-        vec3 l = toLight / max(d, 1e-4);
-        float fade = clamp(1.0 - d / uLightPosition[i].w, 0.0, 1.0);
-        float cone = uLightColor[i].w > -1.5 ? smoothstep(uLightDirection[i].w, uLightColor[i].w, dot(-l, uLightDirection[i].xyz)) : 1.0;
+        float d2 = max(dot(toLight, toLight), 1e-8);
+        float inv = inversesqrt(d2);
+        vec3 l = toLight * inv;
+        float fade = clamp(1.0 - d2 * inv * uLightPosition[i].w, 0.0, 1.0);
+        float cone = smoothstep(uLightDirection[i].w, uLightColor[i].w, dot(-l, uLightDirection[i].xyz));
         extra += uLightColor[i].rgb * (fade * fade * cone * max(dot(n, l), 0.0));
     }
     c += vAlbedo * extra;
@@ -419,19 +420,29 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
     }
     lightCount_ = 0;
     lightPosition_.fill(Vec4(0, -1e6f, 0, 1));
-    lightDirection_.fill(Vec4(0, -1, 0, -1));
+    lightDirection_.fill(Vec4(0, -1, 0, -3));
     lightColor_.fill(Vec4(0, 0, 0, -2));
+    // Lamps are shaded per pixel, so only a few: spot lights (the bus's headlights) first, then the
+    // point lights nearest the main camera.
+    lamps_.clear();
+    Vec3 eye = mainEye_;
     for (const Light* l : world.lights()) {
-        if (l->type == LightType::Directional || lightCount_ >= kMaxLights) continue;
+        if (l->type == LightType::Directional || l->intensity <= 0) continue;
+        float d = glm::length(l->transform().position() - eye) - std::max(l->range, 0.0f);
+        lamps_.emplace_back(l->type == LightType::Spot ? -1e9f + d : d, l);
+    }
+    std::sort(lamps_.begin(), lamps_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, l] : lamps_) {
+        if (lightCount_ >= kMaxLights) break;
         auto i = static_cast<size_t>(lightCount_++);
         Vec3 position = l->transform().position();
-        lightPosition_[i] = Vec4(position, std::max(l->range, 0.01f));
+        lightPosition_[i] = Vec4(position, 1.0f / std::max(l->range, 0.01f));
         if (l->type == LightType::Spot) {
             float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
             lightDirection_[i] = Vec4(glm::normalize(l->transform().forward()), std::cos(half));
             lightColor_[i] = Vec4(rgb(l->color) * l->intensity, std::cos(half * 0.75f));
         } else {
-            lightDirection_[i] = Vec4(0, -1, 0, -1);
+            lightDirection_[i] = Vec4(0, -1, 0, -3);
             lightColor_[i] = Vec4(rgb(l->color) * l->intensity, -2);
         }
     }
@@ -440,6 +451,7 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
 void ScenePass::prepare(Runtime& runtime, RenderStats& stats) {
     GraphicsWorld& world = GraphicsWorld::of(runtime);
     world_ = &world;
+    if (const Camera* main = world.mainCamera()) mainEye_ = main->transform().position();
     if (world.id() != staticWorld_ || world.staticVersion() != staticVersion_) {
         bakeStatic(world);
         staticWorld_ = world.id();
@@ -487,7 +499,7 @@ void ScenePass::cull(const MeshBuffers& mesh, const Vec4 (&planes)[6], const Vec
     for (const auto& [instance, bucket] : candidates_) visible_[static_cast<size_t>(bucketStart_[static_cast<size_t>(bucket)]++)] = *instance;
 }
 
-void ScenePass::drawStatic(const GlProgram& program, const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, RenderStats& stats) {
+void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, RenderStats& stats) {
     visibleCells_.clear();
     for (const Cell& cell : cells_) {
         Vec3 centre(cell.sphere);
@@ -502,9 +514,47 @@ void ScenePass::drawStatic(const GlProgram& program, const Vec4 (&planes)[6], co
     if (visibleCells_.empty()) return;
     std::sort(visibleCells_.begin(), visibleCells_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    program.use();
     glBindVertexArray(bakedVao_);
+    const GlProgram* current = nullptr;
+    uint32_t currentLamps = UINT32_MAX;
     for (const auto& [depth, cell] : visibleCells_) {
+        // Only the lamps that reach this cell are shaded in it: most of a town is beyond them.
+        std::array<int, kMaxLights> reach{};
+        int n = 0;
+        uint32_t mask = 0;
+        for (int i = 0; i < lightCount_; ++i) {
+            const Vec4& lp = lightPosition_[static_cast<size_t>(i)];
+            float range = 1.0f / lp.w;
+            if (glm::length(Vec3(lp) - Vec3(cell->sphere)) < range + cell->sphere.w) {
+                reach[static_cast<size_t>(n++)] = i;
+                mask |= 1u << i;
+            }
+        }
+        size_t variant = 0;
+        while (kLightVariants[variant] < n) ++variant;
+        const GlProgram& program = lit_[variant].baked;
+        if (&program != current) {
+            program.use();
+            current = &program;
+            currentLamps = UINT32_MAX;
+        }
+        int slots = kLightVariants[variant];
+        if (slots > 0 && mask != currentLamps) {
+            std::array<Vec4, kMaxLights> position, direction, color;
+            position.fill(Vec4(0, -1e6f, 0, 1));
+            direction.fill(Vec4(0, -1, 0, -3));
+            color.fill(Vec4(0, 0, 0, -2));
+            for (int k = 0; k < n; ++k) {
+                auto from = static_cast<size_t>(reach[static_cast<size_t>(k)]);
+                position[static_cast<size_t>(k)] = lightPosition_[from];
+                direction[static_cast<size_t>(k)] = lightDirection_[from];
+                color[static_cast<size_t>(k)] = lightColor_[from];
+            }
+            glUniform4fv(program.uniform("uLightPosition"), slots, &position[0][0]);
+            glUniform4fv(program.uniform("uLightDirection"), slots, &direction[0][0]);
+            glUniform4fv(program.uniform("uLightColor"), slots, &color[0][0]);
+            currentLamps = mask;
+        }
         glDrawElements(GL_TRIANGLES, cell->count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(cell->first) * sizeof(uint32_t)));
         ++stats.drawCalls;
@@ -611,24 +661,27 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     Vec2 fog = camera.orthographic ? Vec2(1e6f, 2e6f) : Vec2(farPlane * 0.55f, farPlane);
     size_t variant = 0;
     while (kLightVariants[variant] < lightCount_) ++variant;
-    int slots = kLightVariants[variant];
     const LitPrograms& lit = lit_[variant];
-    for (const GlProgram* program : {&lit.baked, &lit.instanced}) {
-        program->use();
-        glUniformMatrix4fv(program->uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-        glUniform3fv(program->uniform("uAmbient"), 1, &ambient_[0]);
-        glUniform3fv(program->uniform("uSunDirection"), 1, &sunDirection_[0]);
-        glUniform3fv(program->uniform("uSunColor"), 1, &sunColor_[0]);
-        if (slots > 0) {
-            glUniform4fv(program->uniform("uLightPosition"), slots, &lightPosition_[0][0]);
-            glUniform4fv(program->uniform("uLightDirection"), slots, &lightDirection_[0][0]);
-            glUniform4fv(program->uniform("uLightColor"), slots, &lightColor_[0][0]);
+    // Every variant gets the view; moving shapes use the one that holds all lamps, while static
+    // cells pick theirs by the lamps that reach them (drawStatic).
+    for (size_t v = 0; v < lit_.size(); ++v)
+        for (const GlProgram* program : {&lit_[v].baked, &lit_[v].instanced}) {
+            int slots = kLightVariants[v];
+            program->use();
+            glUniformMatrix4fv(program->uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+            glUniform3fv(program->uniform("uAmbient"), 1, &ambient_[0]);
+            glUniform3fv(program->uniform("uSunDirection"), 1, &sunDirection_[0]);
+            glUniform3fv(program->uniform("uSunColor"), 1, &sunColor_[0]);
+            if (slots > 0) {
+                glUniform4fv(program->uniform("uLightPosition"), slots, &lightPosition_[0][0]);
+                glUniform4fv(program->uniform("uLightDirection"), slots, &lightDirection_[0][0]);
+                glUniform4fv(program->uniform("uLightColor"), slots, &lightColor_[0][0]);
+            }
+            glUniform3fv(program->uniform("uEye"), 1, &eye[0]);
+            glUniform3fv(program->uniform("uFogColor"), 1, &fogColor[0]);
+            glUniform2f(program->uniform("uFog"), fog.x, fog.y);
         }
-        glUniform3fv(program->uniform("uEye"), 1, &eye[0]);
-        glUniform3fv(program->uniform("uFogColor"), 1, &fogColor[0]);
-        glUniform2f(program->uniform("uFog"), fog.x, fog.y);
-    }
-    drawStatic(lit.baked, planes, eye, forward, stats);
+    drawStatic(planes, eye, forward, stats);
     lit.instanced.use();
     for (auto& m : meshes_) {
         cull(m, planes, eye, forward, farPlane);

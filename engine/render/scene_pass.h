@@ -16,6 +16,7 @@ namespace engine {
 class Runtime;
 class Camera;
 class GraphicsWorld;
+class Light;
 class TextureCache;
 struct RenderStats;
 
@@ -83,13 +84,13 @@ private:
         Color color;
         float emission = 0;
     };
-    static constexpr int kMaxLights = 8;
+    static constexpr int kMaxLights = 4;
     static constexpr int kDepthBuckets = 32;
 
     void buildSky();
     void bakeStatic(const GraphicsWorld& world);
     void refreshStaticColors(const GraphicsWorld& world);
-    void drawStatic(const GlProgram& program, const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, RenderStats& stats);
+    void drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, RenderStats& stats);
     void gatherDynamic(const GraphicsWorld& world);
     void gatherLights(Runtime& runtime, const GraphicsWorld& world);
     static void add(InstanceList& list, const Mat4& model, const Color& color, float emission, float meshRadius);
@@ -105,6 +106,8 @@ private:
     };
     // Lamp slots compiled into each lit program; a frame uses the smallest that holds its lamps.
     static constexpr std::array<int, 3> kLightVariants{0, 2, kMaxLights};
+    Vec3 mainEye_{0};
+    std::vector<std::pair<float, const Light*>> lamps_;
     std::array<LitPrograms, kLightVariants.size()> lit_;
     GlProgram sky_;
     GlProgram sprite_;
