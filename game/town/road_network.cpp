@@ -85,7 +85,9 @@ float RoadNetwork::laneOffset(int lane) const {
     return laneWidth() * (static_cast<float>(lane) + 0.5f);
 }
 
-float RoadNetwork::headingOf(const Vec3& forward) { return glm::degrees(std::atan2(forward.x, forward.z)); }
+float RoadNetwork::headingOf(const Vec3& forward) {
+    return engine::wrapDegrees360(glm::degrees(std::atan2(forward.x, forward.z)));
+}
 
 std::vector<RoadLine> RoadNetwork::roads() const {
     std::vector<RoadLine> out;

@@ -42,7 +42,7 @@ struct KerbSpot {
     engine::Vec3 stopPoint;
     engine::Vec3 forward;    // the direction of the lane at the stop (the kerb is on its right)
     engine::Vec3 kerbNormal; // from the road towards the pavement
-    float heading = 0;       // yaw of `forward`, degrees
+    float heading = 0;       // yaw of `forward`, degrees in [0, 360)
 };
 
 // The bus depot: a block whose yard opens through a gate in the middle of one of its sides.
@@ -82,6 +82,7 @@ public:
     float laneOffset(int lane) const;
     int outerLane() const { return layout_.lanesPerDirection - 1; }
     static engine::Vec3 rightOf(const engine::Vec3& forward) { return {forward.z, 0, -forward.x}; }
+    // Yaw in [0, 360) that turns +Z onto `forward`, as transforms read it back.
     static float headingOf(const engine::Vec3& forward);
 
     // East-west roads first (j = 0 …), then north-south ones (i = 0 …).

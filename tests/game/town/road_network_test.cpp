@@ -117,6 +117,25 @@ TEST(RoadNetwork, TheDepotGateFacesTheRoadNearestTheGivenPoint) {
     }
 }
 
+TEST(RoadNetwork, StopsSnapToTheNearestKerbWithTheLaneThatRunsAlongIt) {
+    RoadNetwork net{TownLayout{}};
+    struct Case {
+        Vec3 given, stopPoint;
+        float heading;
+    };
+    const Case cases[] = {
+        {{-80, 0, -47}, {-80, 0, -43}, 90},   {{80, 0, -33}, {80, 0, -37}, 270},
+        {{-47, 0, 80}, {-43, 0, 80}, 180},    {{127, 0, 0}, {123, 0, 0}, 0},
+        {{0, 0, 127}, {0, 0, 123}, 270},      {{-160, 0, -113}, {-160, 0, -117}, 270},
+    };
+    for (const Case& c : cases) {
+        KerbSpot s = net.kerbSpotNear(c.given);
+        EXPECT_NEAR(s.stopPoint.x, c.stopPoint.x, 1e-4f);
+        EXPECT_NEAR(s.stopPoint.z, c.stopPoint.z, 1e-4f);
+        EXPECT_NEAR(s.heading, c.heading, 1e-3f);
+    }
+}
+
 TEST(RoadNetwork, KerbSpotsKeepClearOfJunctions) {
     RoadNetwork net{TownLayout{}};
     for (Vec3 p : {Vec3(-44, 0, -47), Vec3(-80, 0, -47), Vec3(201, 0, 190), Vec3(0, 0, 0)}) {
