@@ -86,6 +86,31 @@ TEST_F(Pictures, NightIsDarkerAndHeadlightsLightTheRoadAhead) {
     EXPECT_NEAR(meanLuma(lit, kTopMiddle), meanLuma(nightPicture, kTopMiddle), 2) << "the sky is not lit";
 }
 
+TEST_F(Pictures, HeadlightsKeepTheirPlaceAmongManyLamps) {
+    TownScene night(true);
+    Region roadAhead{260, 230, 380, 290};
+    Picture dark = render(night.rt, "night_lamps_reference");
+    // More lamps than are shaded per pixel, all reaching nearer the camera than the headlight.
+    for (int i = 0; i < 6; ++i) {
+        GameObject& lamp = night.scene->createObject("StreetLight" + std::to_string(i));
+        Light& l = lamp.addComponent<Light>();
+        l.type = LightType::Point;
+        l.intensity = 0.02f;
+        l.range = 80;
+        lamp.transform().setPosition({i % 2 ? -30.0f : 30.0f, 1, -12.0f + static_cast<float>(i)});
+    }
+    GameObject& head = night.scene->createObject("Headlight");
+    Light& spot = head.addComponent<Light>();
+    spot.type = LightType::Spot;
+    spot.intensity = 3;
+    spot.range = 30;
+    spot.spotAngle = 50;
+    head.transform().setPosition({0, 1.5f, -8});
+    head.transform().setEulerAngles({20, 0, 0});
+    Picture lit = render(night.rt, "night_many_lamps");
+    EXPECT_GT(meanLuma(lit, roadAhead), meanLuma(dark, roadAhead) + 30) << "the headlight still lights the road";
+}
+
 TEST_F(Pictures, SkyTurnsWithItsRotationProperty) {
     TownScene town(false);
     town.sky->setFloat("_Clouds", 1);
