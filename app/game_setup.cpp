@@ -25,6 +25,7 @@
 #include "game/menus/menu_components.h"
 #include "game/state/start_argument.h"
 #include "game/state/state_components.h"
+#include "game/town/town_components.h"
 #include "game/world/Autopilot.h"
 #include "game/world/world_components.h"
 
@@ -42,6 +43,7 @@ void registerAllComponents() {
     game::registerStateComponents();
     game::registerAnalyticsComponents();
     game::registerAdsComponents();
+    game::registerTownComponents();
     game::registerEnvironmentComponents();
     game::registerWorldComponents();
     game::registerLevelComponents();
