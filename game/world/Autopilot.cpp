@@ -59,12 +59,17 @@ void Autopilot::update() {
     if (route != route_.get()) {
         route_ = route;
         segment_ = 0;
+        beltPressed_ = false;
     }
     PlayerController* player = registry->playerController.get();
     bool driving = gameplay->controlPanel && gameplay->controlPanel->activeInHierarchy();
     auto* bus = player && !player->isOpponentjustforRaceMode ? player->gameObject().getComponent<engine::VehicleController>()
                                                              : nullptr;
     if (!route || !bus || !driving || route->points.size() < 2) return setAxes(0, 0);
+    if (!beltPressed_) {
+        beltPressed_ = true;
+        if (!gameplay->isSealtBelt) gameplay->SeatBeltPressed();
+    }
     drive(*bus, *route);
 }
 

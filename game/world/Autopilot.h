@@ -18,7 +18,7 @@ class DrivingRoute;
 class GamePlay;
 
 // Drives the player's bus along the active level's route the way a player would: it presses the
-// start panel's and the start engine button, then steers, accelerates and brakes through the
+// start panel's and the start engine button, fastens the seat belt once it may drive, then steers, accelerates and brakes through the
 // "Horizontal" and "Vertical" input axes that the driving controls read.
 class Autopilot : public engine::Component {
 public:
@@ -38,6 +38,7 @@ private:
 
     engine::Ref<DrivingRoute> route_;
     size_t segment_ = 0;
+    bool beltPressed_ = false;
 };
 
 // Adds an autopilot that survives scene loads, so every level the game opens is driven.

@@ -41,6 +41,8 @@ void PlayerController::onEnable() {
     enterGate = false;
     if (auto* body = gameObject().getComponent<engine::Rigidbody>()) rb = body;
     if (chaseCamera) {
+        // the one chase camera of the scene follows whichever bus the level made active
+        if (!isOpponentjustforRaceMode) chaseCamera->target = &gameObject();
         chaseCamera->followDistance = Distance;
         chaseCamera->height = hight;
         chaseCamera->verticalOffset = tpsOffsety;

@@ -13,10 +13,10 @@ TEST_F(ControlsTest, CutScenesAndParkingSwitchTheControlsTheBusAndTheCamera) {
     rt.step(2);
     ASSERT_TRUE(GameManager::instance->playerController);
     engine::GameObject& bus = GameManager::instance->playerController->gameObject();
-    auto& body = bus.addComponent<engine::Rigidbody>();
-    bus.setActive(false);
-    bus.setActive(true); // the bus takes its body when it is enabled
-    ASSERT_EQ(GameManager::instance->playerController->rb.get(), &body);
+    auto* busBody = bus.getComponent<engine::Rigidbody>();
+    ASSERT_NE(busBody, nullptr) << "the bus drives on a body of its own";
+    ASSERT_EQ(GameManager::instance->playerController->rb.get(), busBody);
+    engine::Rigidbody& body = *busBody;
 
     enum class Op { Controls, ControlsAndStartButton, WithoutCamera };
     struct Case {

@@ -34,6 +34,7 @@
 #include "game/state/constant.h"
 #include "game/state/start_argument.h"
 #include "game/state/state_components.h"
+#include "game/town/town_components.h"
 #include "game/world/world_components.h"
 
 namespace game::testing {
@@ -49,6 +50,7 @@ inline void registerEverything() {
     registerAdsComponents();
     registerStateComponents();
     registerAnalyticsComponents();
+    registerTownComponents();
     registerEnvironmentComponents();
     registerLevelComponents();
     registerWorldComponents();

@@ -1,6 +1,7 @@
 #include "gameplay_fixture.h"
 
 #include "engine/core/transform.h"
+#include "engine/physics/rigidbody.h"
 #include "game/level/LevelController.h"
 #include "game/world/PlayerController.h"
 
@@ -67,6 +68,8 @@ TEST_F(LevelSetupTest, TheBusStartsAtTheLevelStartAndRespawnsAtTheLastCheckpoint
     rt.runFor(0.05);
     ASSERT_TRUE(GameManager::instance->playerController) << "the bus registers on its first frame";
     engine::Transform& bus = GameManager::instance->playerController->transform();
+    // held still, so that only the placing moves the bus and not its suspension settling
+    if (auto* body = GameManager::instance->playerController->rb.get()) body->setKinematic(true);
     EXPECT_NE(bus.position(), start.position()) << "placed only 0.1 s after the level starts";
     rt.runFor(0.1);
     EXPECT_NEAR(glm::distance(bus.position(), start.position()), 0, 1e-4);
