@@ -20,7 +20,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
     std::unique_ptr<Renderer> r(new Renderer());
     r->textures_ = std::make_unique<TextureCache>(options.assetRoot);
     r->scene_ = std::make_unique<ScenePass>(*r->textures_);
-    r->ui_ = std::make_unique<UiPass>(*r->textures_, options.defaultFont);
+    r->ui_ = std::make_unique<UiPass>(*r->textures_, options.defaultFont, options.assetRoot);
     if (!r->scene_->init(error) || !r->ui_->init(error)) return nullptr;
     return r;
 }

@@ -11,7 +11,7 @@ class TextureCache;
 class UiPass;
 
 struct RendererOptions {
-    // Where relative sprite paths are looked up.
+    // Where relative sprite and font paths are looked up.
     std::string assetRoot = "assets";
     // Used for labels without a font of their own.
     std::string defaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -477,9 +477,9 @@ void ScenePass::prepare(Runtime& runtime, RenderStats& stats) {
 void ScenePass::cull(const MeshBuffers& mesh, const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, float farPlane) {
     candidates_.clear();
     std::array<int, kDepthBuckets> counts{};
-    for (const InstanceList* list : {&mesh.dynamics})
-        for (size_t i = 0; i < list->spheres.size(); ++i) {
-            const Vec4& s = list->spheres[i];
+    const InstanceList& list = mesh.dynamics;
+    for (size_t i = 0; i < list.spheres.size(); ++i) {
+            const Vec4& s = list.spheres[i];
             Vec3 centre(s);
             bool inside = true;
             for (const Vec4& p : planes)
@@ -491,7 +491,7 @@ void ScenePass::cull(const MeshBuffers& mesh, const Vec4 (&planes)[6], const Vec
             float depth = glm::dot(centre - eye, forward) - s.w;
             int bucket = std::clamp(static_cast<int>(depth / farPlane * kDepthBuckets), 0, kDepthBuckets - 1);
             ++counts[static_cast<size_t>(bucket)];
-            candidates_.emplace_back(&list->instances[i], bucket);
+            candidates_.emplace_back(&list.instances[i], bucket);
         }
     bucketStart_[0] = 0;
     for (int b = 0; b < kDepthBuckets; ++b) bucketStart_[static_cast<size_t>(b + 1)] = bucketStart_[static_cast<size_t>(b)] + counts[static_cast<size_t>(b)];

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "engine/core/console.h"
@@ -140,9 +141,11 @@ TTF_Font* TextCache::font(const std::string& path, int pixelSize) {
         }
         ttfReady_ = true;
     }
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    std::filesystem::path file(path);
+    if (file.is_relative()) file = std::filesystem::path(assetRoot_) / file;
+    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
     if (!f) {
-        Console::log("Renderer: cannot open font " + path + ": " + TTF_GetError());
+        Console::log("Renderer: cannot open font " + file.string() + ": " + TTF_GetError());
         badFonts_[path] = true;
         return nullptr;
     }

@@ -34,7 +34,8 @@ struct TextLayout {
 // few seconds of frames are dropped.
 class TextCache {
 public:
-    TextCache() = default;
+    // Relative font paths are looked up under `assetRoot`.
+    explicit TextCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -93,6 +94,7 @@ private:
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, bool> badFonts_;
+    std::string assetRoot_;
     uint64_t frame_ = 0;
     bool ttfReady_ = false;
 };

@@ -111,7 +111,8 @@ void radialFill(FillMethod method, int origin, Vec2& centre, float& start, float
 
 } // namespace
 
-UiPass::UiPass(TextureCache& textures, std::string defaultFont) : textures_(textures), defaultFont_(std::move(defaultFont)) {}
+UiPass::UiPass(TextureCache& textures, std::string defaultFont, std::string assetRoot)
+    : textures_(textures), defaultFont_(std::move(defaultFont)), text_(std::move(assetRoot)) {}
 
 UiPass::~UiPass() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -318,13 +319,13 @@ void UiPass::drawAds() {
     q.max = close.max();
     q.color = {0.9f, 0.9f, 0.92f, 1};
     quad(textures_.white(), q);
-    label("X", static_cast<int>(close.size.y * 0.7f), {0.1f, 0.1f, 0.1f, 1}, close, 4);
+    label("X", static_cast<int>(close.size.y * 0.7f), {0.1f, 0.1f, 0.1f, 1}, close);
     int countdown = overlay.rewardCountdown(runtime_->time().realtimeSinceStartup());
     if (countdown > 0) {
         countdownText_ = "Reward in ";
         countdownText_ += std::to_string(countdown);
         float h = screen_.y * 0.08f;
-        label(countdownText_, static_cast<int>(h), {1, 1, 1, 1}, Rect{{0, screen_.y * 0.1f}, {screen_.x, h * 1.4f}}, 4);
+        label(countdownText_, static_cast<int>(h), {1, 1, 1, 1}, Rect{{0, screen_.y * 0.1f}, {screen_.x, h * 1.4f}});
     }
 }
 
@@ -344,11 +345,11 @@ void UiPass::adPanel(const Rect& r, const std::string& caption, float shade) {
         q.color = line;
         quad(textures_.white(), q);
     }
-    label(caption, static_cast<int>(std::min(r.size.y * 0.5f, screen_.y * 0.12f)), {1, 1, 1, 1}, r, 4);
+    label(caption, static_cast<int>(std::min(r.size.y * 0.5f, screen_.y * 0.12f)), {1, 1, 1, 1}, r);
 }
 
-void UiPass::label(const std::string& text, int pixelSize, const Color& color, const Rect& rect, int alignment) {
-    const TextLayout* layout = text_.layout(defaultFont_, std::max(pixelSize, 1), text, false, 0, alignment);
+void UiPass::label(const std::string& text, int pixelSize, const Color& color, const Rect& rect) {
+    const TextLayout* layout = text_.layout(defaultFont_, std::max(pixelSize, 1), text, false, 0, static_cast<int>(TextAlignment::MiddleCenter));
     if (!layout) return;
     Vec2 block(static_cast<float>(layout->width), static_cast<float>(layout->height));
     Vec2 origin = rect.center() - block * 0.5f;

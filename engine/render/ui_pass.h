@@ -28,7 +28,8 @@ struct RenderStats;
 // Quads are batched until the texture changes.
 class UiPass {
 public:
-    UiPass(TextureCache& textures, std::string defaultFont);
+    // Relative font paths are looked up under `assetRoot`.
+    UiPass(TextureCache& textures, std::string defaultFont, std::string assetRoot);
     ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
@@ -61,7 +62,7 @@ private:
     void drawAds();
     void adPanel(const Rect& r, const std::string& caption, float shade);
     // One line of the default font centred in `rect`.
-    void label(const std::string& text, int pixelSize, const Color& color, const Rect& rect, int alignment);
+    void label(const std::string& text, int pixelSize, const Color& color, const Rect& rect);
     void quad(GLuint texture, const Quad& q);
     void flush();
 

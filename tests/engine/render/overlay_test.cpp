@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/console.h"
 #include "engine/graphics/ad_overlay.h"
 #include "engine/platform/ads/ads_sdk.h"
 #include "engine/platform/ads/banner_view.h"
@@ -56,6 +57,24 @@ TEST_F(Overlays, RichTextColoursItsTaggedWords) {
     t.setRichText(false);
     Picture plain = render(town.rt, "rich_text_off");
     EXPECT_EQ(countPixels(plain, panel, reddish), 0) << "without rich text the tags are shown, not applied";
+}
+
+TEST_F(Overlays, LabelsUseTheirFontFromTheAssetsAndAMissingFontIsReported) {
+    TownScene town(false);
+    Text& t = *town.label->getComponent<Text>();
+    Region panel = regionOf(TownScene::rect(*town.panel).screenRect(kScreen), kHeight);
+    int regular = countPixels(render(town.rt, "font_default"), panel, bright);
+    t.setFont(std::make_shared<Font>("fonts/DejaVuSans-Bold.ttf"));
+    int bold = countPixels(render(town.rt, "font_bold"), panel, bright);
+    EXPECT_GT(bold, regular + 50) << "bold strokes cover more of the panel";
+    ConsoleCapture console;
+    t.setFont(std::make_shared<Font>("fonts/missing.ttf"));
+    EXPECT_EQ(countPixels(render(town.rt, "font_missing"), panel, bright), 0);
+    bool named = false;
+    for (const auto& line : console.lines()) named = named || line.find("fonts/missing.ttf") != std::string::npos;
+    EXPECT_TRUE(named) << "the console names the missing font";
+    render(town.rt, "font_missing_again");
+    EXPECT_EQ(console.lines().size(), 1u) << "reported once, not every frame";
 }
 
 TEST_F(Overlays, BannerAtItsAnchorAndFullScreenAdWithCloseButtonAndCountdown) {
