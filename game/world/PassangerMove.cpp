@@ -1,5 +1,7 @@
 #include "game/world/PassangerMove.h"
 
+#include <string>
+
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -21,6 +23,15 @@ engine::Transform* busDoor() {
 }
 
 } // namespace
+
+void PassangerMove::awake() {
+    if (!animator) return;
+    // the climb-in animation ends by calling disbaleme
+    engine::Ref<PassangerMove> self(this);
+    animator->addEventListener([self](const std::string& function) {
+        if (self && function == "disbaleme") self->disbaleme();
+    });
+}
 
 void PassangerMove::onEnable() {
     if (isDropPassanger) startRoutine(drop());

@@ -25,6 +25,7 @@ public:
     bool isDropPassanger = false;
     bool isnotchangeRotation = false;
 
+    void awake() override;
     void onEnable() override;
     void onTriggerEnter(engine::Collider& other) override;
 
