@@ -43,7 +43,7 @@ struct RacingWorld {
             engine::GameObject* car = files.instantiatePrefab("prefabs/world/traffic_car.json");
             if (!car) return;
             auto* path = car->getComponent<engine::PathFollower>();
-            float lane = i % 2 ? 2.5f : -2.5f;
+            float lane = i % 2 ? 3.0f : -3.0f; // the lane centres of the town's roads
             path->positions = {{-120, 0, -40 + lane}, {120, 0, -40 + lane}, {120, 0, 40 - lane}, {-120, 0, 40 - lane}};
             path->loop = true;
             path->speed = 6.0f + static_cast<float>(i % 5);
