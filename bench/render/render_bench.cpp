@@ -39,11 +39,14 @@ public:
     std::vector<Transform*> traffic;
     Text* timer = nullptr;
     int lastSecond = -1;
+    int64_t frame = 0;
 
     void update() override {
         auto t = static_cast<float>(gameObject().runtime().time().time());
-        // Laps of the same street, so every benchmark sees the same kind of frame.
-        float z = std::fmod(t * 10, 300.0f);
+        // The camera visits sixty places along the same street in turn, so that a benchmark of any
+        // length averages over the same views.
+        ++frame;
+        float z = static_cast<float>(frame % 60) * 5;
         bus->setPosition({0, 1.5f, z});
         camera->setPosition({0, 5, z - 12});
         for (size_t i = 0; i < traffic.size(); ++i)

@@ -29,6 +29,14 @@ GLuint compile(GLenum stage, const char* body, std::string& log) {
 
 } // namespace
 
+GLint GlProgram::uniform(const char* name) const {
+    for (const auto& [key, location] : locations_)
+        if (key == name) return location;
+    GLint location = glGetUniformLocation(id_, name);
+    locations_.emplace_back(name, location);
+    return location;
+}
+
 GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }

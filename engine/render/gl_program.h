@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -18,11 +20,14 @@ public:
     // False with the compiler's log in `error`.
     bool build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
     void use() const { glUseProgram(id_); }
-    GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    // Locations are looked up once per name (callers pass string literals) and remembered, since
+    // asking the driver by name every frame costs more than the drawing calls themselves.
+    GLint uniform(const char* name) const;
     GLuint id() const { return id_; }
 
 private:
     GLuint id_ = 0;
+    mutable std::vector<std::pair<const char*, GLint>> locations_;
 };
 
 } // namespace engine

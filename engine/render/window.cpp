@@ -40,7 +40,7 @@ const char* buttonKey(Uint8 button) {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
     // The driver must be chosen before video starts; SDL's own fallback is not to be relied on.
-    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (options.offscreen ? 0 : SDL_INIT_GAMECONTROLLER);
     if (SDL_InitSubSystem(systems) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
