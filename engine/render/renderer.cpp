@@ -5,9 +5,11 @@
 #include "engine/core/runtime.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics_world.h"
+#include "engine/graphics/minimap.h"
 #include "engine/render/scene_pass.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/ui_pass.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -45,6 +47,15 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
         const Vec4& r = camera->rect;
         scene_->drawView(*camera, static_cast<int>(r.x * w), static_cast<int>(r.y * h), static_cast<int>(r.z * w),
                          static_cast<int>(r.w * h), true, stats_);
+    }
+    // Minimaps inside a canvas are drawn with it; one outside any UI uses its camera's rect.
+    for (const Minimap* map : GraphicsWorld::of(runtime).minimaps()) {
+        const Camera* view = map->camera.get();
+        if (!view || !view->isActiveAndEnabled() || dynamic_cast<const RectTransform*>(&map->transform())) continue;
+        auto w = static_cast<float>(width), h = static_cast<float>(height);
+        const Vec4& r = view->rect;
+        scene_->drawView(*view, static_cast<int>(r.x * w), static_cast<int>(r.y * h), static_cast<int>(r.z * w),
+                         static_cast<int>(r.w * h), false, stats_);
     }
     ui_->draw(runtime, *scene_, width, height, stats_);
 }

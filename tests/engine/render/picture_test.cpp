@@ -199,6 +199,16 @@ TEST_F(Pictures, MinimapShowsItsCameraInItsRectangleAndHidesAtZeroScale) {
     map.transform().setLocalScale({0, 0, 0});
     Picture hidden = render(town.rt, "minimap_hidden");
     EXPECT_EQ(countPixels(hidden, kWhole, magenta), 0);
+
+    // Outside any canvas the map camera's own rect places it: here the top-left corner.
+    map.setActive(false);
+    town.scene->createObject("CornerMap").addComponent<Minimap>().camera = &top;
+    top.rect = {0, 0.6f, 0.3f, 0.4f};
+    Picture corner = render(town.rt, "minimap_camera_rect");
+    Region topLeft{0, 0, kWidth * 3 / 10, kHeight * 4 / 10};
+    Region rest{kWidth * 3 / 10 + 2, 0, kWidth, kHeight};
+    EXPECT_GT(countPixels(corner, topLeft, magenta), 300);
+    EXPECT_EQ(countPixels(corner, rest, magenta), 0);
 }
 
 TEST_F(Pictures, BillboardSpriteShowsInTheWorld) {
