@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ad_input.h"
 #include "app/automation.h"
 #include "app/game_setup.h"
 #include "app/options.h"
@@ -16,6 +17,7 @@
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/ads/ads_sdk.h"
+#include "engine/platform/app_memory.h"
 #include "engine/platform/app_state_notifier.h"
 #include "engine/platform/url_opener.h"
 #include "engine/render/renderer.h"
@@ -84,9 +86,12 @@ int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coac
     audio.setBackend(engine::SdlMixerBackend::open());
     engine::UrlOpener::setMode(engine::UrlOpener::Mode::Desktop);
     if (script)
-        script->hooks().screenshot = [&window](const std::filesystem::path& file, std::string& why) {
+        // drawn again so the picture is read from the buffer just drawn, before any swap
+        script->hooks().screenshot = [&](const std::filesystem::path& file, std::string& why) {
+            renderer->draw(runtime, window->width(), window->height());
             return window->screenshot(file.string(), why);
         };
+    window->setLowMemoryListener([&runtime] { runtime.service<engine::AppMemory>().notifyLowMemory(); });
 
     auto& input = engine::Input::of(runtime);
     window->setFocusListener([&runtime, &input](bool focused) {
@@ -105,6 +110,7 @@ int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coac
         if (stopAt(runtime, options)) break;
         auto now = std::chrono::steady_clock::now();
         runtime.frame(std::chrono::duration<double>(now - started).count());
+        coachline::handleAdInput(runtime);
         renderer->draw(runtime, window->width(), window->height());
         window->swapBuffers();
         // vsync paces the frames where it works; the target frame rate caps them where it does not

@@ -146,6 +146,9 @@ void Window::pollEvents(Input& input) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: quitRequested_ = true; break;
+        case SDL_APP_LOWMEMORY:
+            if (lowMemoryListener_) lowMemoryListener_();
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input.releaseAll();

@@ -45,6 +45,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
     // Called with false when the window loses the focus and true when it has it again.
     void setFocusListener(std::function<void(bool focused)> listener) { focusListener_ = std::move(listener); }
+    // Called when the system reports that memory is running low.
+    void setLowMemoryListener(std::function<void()> listener) { lowMemoryListener_ = std::move(listener); }
 
     // Drawable size in pixels.
     int width() const;
@@ -78,6 +80,7 @@ private:
     bool quitRequested_ = false;
     bool fullscreen_ = false;
     std::function<void(bool)> focusListener_;
+    std::function<void()> lowMemoryListener_;
 };
 
 } // namespace engine

@@ -78,6 +78,13 @@ Button* UiSystem::buttonAt(Vec2 screenPoint, Vec2 screenSize) const {
 void UiSystem::process(const Input& input) {
     for (Press& p : presses_)
         if (Button* b = p.button.get()) b->holders_ = b->pressedOver_ = 0;
+    if (blocked_) {
+        auto ended = std::move(presses_);
+        presses_.clear();
+        for (auto& p : ended)
+            if (Button* b = p.button.get()) b->onPointerUp_.invoke();
+        return;
+    }
 
     for (int pointer : input.pointers())
         for (const Input::PointerEvent& e : input.pointerEvents(pointer)) {

@@ -36,6 +36,10 @@ public:
 
     // Presses, holds, releases and clicks for this frame's pointer events.
     void process(const Input& input);
+    // While blocked (something drawn over every canvas, such as a full-screen ad, takes the
+    // pointers) no button is pressed and holds in progress end without a click.
+    void setBlocked(bool blocked) { blocked_ = blocked; }
+    bool blocked() const { return blocked_; }
 
 private:
     struct Press {
@@ -48,6 +52,7 @@ private:
     Runtime* runtime_ = nullptr;
     int hook_ = 0;
     Vec2 screenSize_{1280, 720};
+    bool blocked_ = false;
     std::vector<Press> presses_;
 };
 

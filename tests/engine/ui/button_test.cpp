@@ -181,3 +181,29 @@ TEST_F(ButtonTest, CanvasBringsTheUiSystemIntoAFreshRuntime) {
 
 } // namespace
 } // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(ButtonTest, WhileBlockedNothingIsPressedAndHoldsEndWithoutAClick) {
+    int ups = 0;
+    ok.onPointerUp().addListener([&] { ++ups; });
+    pointer(kOnOk, true);
+    EXPECT_TRUE(ok.isHeld());
+    UiSystem::of(rt).setBlocked(true);
+    rt.step();
+    EXPECT_FALSE(ok.isHeld());
+    EXPECT_EQ(ups, 1);
+    pointer(kOnOk, false);
+    pointer(kOnOther, true);
+    pointer(kOnOther, false);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(otherClicks, 0);
+    UiSystem::of(rt).setBlocked(false);
+    pointer(kOnOther, true);
+    pointer(kOnOther, false);
+    EXPECT_EQ(otherClicks, 1);
+}
+
+} // namespace
+} // namespace engine::test
