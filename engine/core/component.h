@@ -80,6 +80,20 @@ public:
     }
     void setFrameHooks(uint8_t hooks) { frameHooks_ = hooks; }
 
+    // Which physics event hooks a class overrides; physics tells only those.
+    enum PhysicsHook : uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4, kCollisionEnter = 8, kAllPhysicsHooks = 15 };
+    template <class T>
+    static constexpr uint8_t physicsHooksOf() {
+        uint8_t h = 0;
+        if (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)>) h |= kTriggerEnter;
+        if (!std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>) h |= kTriggerStay;
+        if (!std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>) h |= kTriggerExit;
+        if (!std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)>) h |= kCollisionEnter;
+        return h;
+    }
+    uint8_t physicsHooks() const { return physicsHooks_; }
+    void setPhysicsHooks(uint8_t hooks) { physicsHooks_ = hooks; }
+
 private:
     friend class GameObject;
     friend class Runtime;
@@ -92,6 +106,7 @@ private:
     bool live_ = false; // onEnable has run and onDisable has not yet
     bool destroyed_ = false;
     uint8_t frameHooks_ = kAllHooks;
+    uint8_t physicsHooks_ = kAllPhysicsHooks;
     int slots_[3] = {-1, -1, -1}; // positions in the update, late-update and fixed-update lists
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };

@@ -44,6 +44,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         component->setFrameHooks(Component::frameHooksOf<T>());
+        component->setPhysicsHooks(Component::physicsHooksOf<T>());
         T& ref = *component;
         attach(std::move(component));
         return ref;

@@ -260,6 +260,7 @@ public:
             type->create = [] {
                 auto c = std::make_unique<T>();
                 c->setFrameHooks(Component::frameHooksOf<T>());
+                c->setPhysicsHooks(Component::physicsHooksOf<T>());
                 return std::unique_ptr<Component>(std::move(c));
             };
         type->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };

@@ -12,7 +12,10 @@ namespace engine {
 // component. World values are derived from the parent chain on each read.
 class Transform : public Component {
 public:
-    Transform() { setFrameHooks(frameHooksOf<Transform>()); }
+    Transform() {
+        setFrameHooks(frameHooksOf<Transform>());
+        setPhysicsHooks(physicsHooksOf<Transform>());
+    }
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) { localPosition_ = p; }
