@@ -118,6 +118,11 @@ struct ColliderEntry {
     Collider* collider = nullptr;
     uint32_t rigidbody = 0; // the body it was built into or moves with
     std::unique_ptr<Record> own; // a static or trigger collider's own object
+    // The body whose object hears this collider's events too, as last looked up: it holds while no
+    // body joined or left the world (stamp) and the collider's objects up to the root are the same.
+    Rigidbody* receiver = nullptr;
+    uint64_t receiverStamp = 0;
+    std::vector<const GameObject*> chain;
 };
 
 struct RigidbodyEntry {
@@ -151,6 +156,7 @@ struct PhysicsWorld::Impl {
     int64_t steps = 0;
     double bulletSeconds = 0;
     uint32_t nextId = 1;
+    uint64_t bodyGeneration = 1; // moves on whenever a body joins or leaves
 
     std::unordered_map<uint32_t, ColliderEntry> colliders;
     std::unordered_map<uint32_t, RigidbodyEntry> bodies;
@@ -430,22 +436,48 @@ struct PhysicsWorld::Impl {
         return events;
     }
 
-    // The objects told about an event on one side: the collider's object, then its body's object.
-    static void receivers(Collider& c, GameObject* out[2]) {
-        out[0] = &c.gameObject();
-        out[1] = nullptr;
-        if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != out[0]) out[1] = &rb->gameObject();
+    static bool sameChain(const ColliderEntry& e) {
+        size_t i = 0;
+        for (const GameObject* o = &e.collider->gameObject(); o; o = o->parentObject(), ++i)
+            if (i == e.chain.size() || e.chain[i] != o) return false;
+        return i == e.chain.size();
+    }
+
+    // What attachedRigidbody() answers, without searching every object up the chain per event.
+    Rigidbody* receiverBody(ColliderEntry& e) {
+        if (e.receiverStamp == bodyGeneration && sameChain(e)) return e.receiver;
+        e.chain.clear();
+        for (const GameObject* o = &e.collider->gameObject(); o; o = o->parentObject()) e.chain.push_back(o);
+        e.receiver = e.collider->attachedRigidbody();
+        e.receiverStamp = bodyGeneration;
+        return e.receiver;
     }
 
     static bool gone(const Collider& c) { return c.gameObject().destroyPending(); }
 
-    void tell(Collider& self, Collider& other, const Event& e, bool fromA) {
-        GameObject* targets[2];
-        receivers(self, targets);
+    static uint8_t hookOf(Event::Kind kind) {
+        switch (kind) {
+            case Event::Enter: return Component::kTriggerEnter;
+            case Event::Stay: return Component::kTriggerStay;
+            case Event::Exit: return Component::kTriggerExit;
+            case Event::Collide: break;
+        }
+        return Component::kCollisionEnter;
+    }
+
+    // One side hears the event: the collider's object, then its body's object. Only components
+    // whose class has the hook are looked at, so most events cost no more than this walk.
+    void tell(ColliderEntry& selfEntry, Collider& other, const Event& e, bool fromA) {
+        Collider& self = *selfEntry.collider;
+        GameObject* targets[2] = {&self.gameObject(), nullptr};
+        if (Rigidbody* rb = receiverBody(selfEntry); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+        uint8_t hook = hookOf(e.kind);
         for (GameObject* o : targets) {
-            if (!o || !o->activeInHierarchy() || o->destroyPending()) continue;
+            if (!o) continue;
             std::vector<Ref<Component>> list;
-            for (auto& c : o->components()) list.emplace_back(c.get());
+            for (auto& c : o->components())
+                if (c->physicsHooks() & hook) list.emplace_back(c.get());
+            if (list.empty() || !o->activeInHierarchy() || o->destroyPending()) continue;
             for (auto& ref : list) {
                 Component* c = ref.get();
                 if (!c || !c->isActiveAndEnabled() || gone(self) || gone(other)) continue;
@@ -471,8 +503,10 @@ struct PhysicsWorld::Impl {
             Collider& a = *ia->second.collider;
             Collider& b = *ib->second.collider;
             if (gone(a) || gone(b)) continue;
-            tell(a, b, e, true);
-            if (live(e.a) && live(e.b)) tell(b, a, e, false);
+            tell(ia->second, b, e, true);
+            // the first side's handlers may have taken either collider out of the world
+            ib = colliders.find(e.b);
+            if (live(e.a) && ib != colliders.end()) tell(ib->second, a, e, false);
         }
     }
 };
@@ -583,6 +617,7 @@ void PhysicsWorld::addRigidbody(Rigidbody& rb) {
     rb.world_ = this;
     impl_->bodies[id].rb = &rb;
     impl_->dirtyBodies.insert(id);
+    ++impl_->bodyGeneration;
     // colliders below may have been static or on a body further up until now
     for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
         if (c->world_ == this) impl_->dirtyColliders.insert(c->id_);
@@ -597,6 +632,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody& rb) {
         impl_->bodies.erase(it);
     }
     impl_->dirtyBodies.erase(id);
+    ++impl_->bodyGeneration;
     for (auto& [cid, e] : impl_->colliders)
         if (e.rigidbody == id) {
             e.rigidbody = 0;
