@@ -235,6 +235,9 @@ void UiPass::drawImage(const Image& image, Rect rect, float groupAlpha) {
     Quad q;
     q.min = rect.min;
     q.max = rect.max();
+    // Pictures store their top row first; the screen's y grows upwards.
+    q.uvMin = {0, 1};
+    q.uvMax = {1, 0};
     q.color = color;
     if (image.imageType() == ImageType::Filled) {
         float amount = image.fillAmount();

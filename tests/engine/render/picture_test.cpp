@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/light.h"
@@ -25,6 +28,8 @@ bool bright(const uint8_t* c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
 bool reddish(const uint8_t* c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; }
 bool magenta(const uint8_t* c) { return c[0] > 150 && c[1] < 80 && c[2] > 150; }
 bool yellowish(const uint8_t* c) { return c[0] > 180 && c[1] > 160 && c[2] < 90; }
+bool greenish(const uint8_t* c) { return c[0] < 80 && c[1] > 150 && c[2] < 80; }
+bool bluish(const uint8_t* c) { return c[0] < 80 && c[1] < 80 && c[2] > 150; }
 
 Region panelRegion(TownScene& town) {
     return regionOf(TownScene::rect(*town.panel).screenRect({RenderTest::kWidth, RenderTest::kHeight}), RenderTest::kHeight);
@@ -258,6 +263,54 @@ TEST_F(Pictures, FilledBarsGroupAlphaAndSprites) {
     EXPECT_GT(countPixels(withCoin, coinRegion, yellowish), 200) << "the coin picture is drawn";
     Region coinCorner{coinRegion.x0, coinRegion.y0, coinRegion.x0 + 3, coinRegion.y0 + 3};
     EXPECT_GT(meanColor(withCoin, coinCorner).b, 150) << "its transparent corner shows the sky";
+}
+
+TEST_F(Pictures, SpritesAreDrawnTheRightWayUpAndTheRightWayRound) {
+    // Quadrants of the file, top row first: red | green over blue | white. A flip along either axis
+    // or a half turn moves every colour to another quadrant.
+    constexpr int kSide = 32;
+    std::vector<unsigned char> pixels(static_cast<size_t>(kSide * kSide * 4));
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            bool right = x >= kSide / 2, lower = y >= kSide / 2;
+            unsigned char rgb[3] = {0, 0, 0};
+            if (!lower && !right) rgb[0] = 255;
+            if (!lower && right) rgb[1] = 255;
+            if (lower && !right) rgb[2] = 255;
+            if (lower && right) rgb[0] = rgb[1] = rgb[2] = 255;
+            unsigned char* p = &pixels[static_cast<size_t>((y * kSide + x) * 4)];
+            p[0] = rgb[0];
+            p[1] = rgb[1];
+            p[2] = rgb[2];
+            p[3] = 255;
+        }
+    std::string path = (artifactDir() / "quadrants_source.png").string();
+    ASSERT_NE(stbi_write_png(path.c_str(), kSide, kSide, 4, pixels.data(), kSide * 4), 0);
+
+    TownScene town(false);
+    GameObject& icon = town.uiObject("Icon", *town.canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    std::string error;
+    auto sprite = loadSprite(path, error);
+    ASSERT_TRUE(sprite) << error;
+    icon.addComponent<Image>().setSprite(sprite);
+    Picture picture = render(town.rt, "quadrants_sprite");
+    Region r = regionOf(TownScene::rect(icon).screenRect({kWidth, kHeight}), kHeight);
+    int midX = (r.x0 + r.x1) / 2, midY = (r.y0 + r.y1) / 2;
+    struct Quadrant {
+        const char* name;
+        Region region;
+        bool (*test)(const uint8_t*);
+    };
+    const Quadrant quadrants[] = {
+        {"top left is red", {r.x0 + 4, r.y0 + 4, midX - 4, midY - 4}, reddish},
+        {"top right is green", {midX + 4, r.y0 + 4, r.x1 - 4, midY - 4}, greenish},
+        {"bottom left is blue", {r.x0 + 4, midY + 4, midX - 4, r.y1 - 4}, bluish},
+        {"bottom right is white", {midX + 4, midY + 4, r.x1 - 4, r.y1 - 4}, bright},
+    };
+    for (const Quadrant& q : quadrants) {
+        int area = (q.region.x1 - q.region.x0) * (q.region.y1 - q.region.y0);
+        EXPECT_GT(countPixels(picture, q.region, q.test), area * 9 / 10) << q.name;
+    }
 }
 
 TEST_F(Pictures, ScreenshotFileIsTheRightWayUp) {
