@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
+#include "engine/ui/ui_system.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/state/GameManager.h"
 #include "game/world/PlayerController.h"
@@ -25,7 +26,19 @@ engine::VehicleController* BusControls::target() const {
 }
 
 void BusControls::update() {
-    engine::Input& input = engine::Input::of(gameObject().runtime());
+    engine::Runtime& runtime = gameObject().runtime();
+    engine::Input& input = engine::Input::of(runtime);
+    // A full-screen ad takes Escape for its own close button.
+    bool escape = input.getKeyDown("escape") && !engine::UiSystem::of(runtime).blocked();
+    if (pausePanel && pausePanel->activeInHierarchy()) {
+        if (escape) onResume.invoke();
+        return;
+    }
+    // Time stands still after the outcome too, where there is nothing to pause.
+    if (escape && runtime.time().timeScale() > 0) {
+        onPause.invoke();
+        return;
+    }
     if (input.getKeyDown("h")) onHorn.invoke();
     if (input.getKeyDown("l")) onHeadlights.invoke();
     if (input.getKeyDown("b")) onSeatBelt.invoke();
@@ -51,7 +64,10 @@ void BusControls::reflect(engine::Reflector<BusControls>& r) {
         .field("vehicle", &BusControls::vehicle)
         .field("onHorn", &BusControls::onHorn)
         .field("onHeadlights", &BusControls::onHeadlights)
-        .field("onSeatBelt", &BusControls::onSeatBelt);
+        .field("onSeatBelt", &BusControls::onSeatBelt)
+        .field("pausePanel", &BusControls::pausePanel)
+        .field("onPause", &BusControls::onPause)
+        .field("onResume", &BusControls::onResume);
 }
 
 } // namespace game

@@ -15,7 +15,9 @@ namespace game {
 // The driving controls: held on-screen buttons, the arrow or WASD keys (or a stick on the
 // "Horizontal" and "Vertical" axes) and Space to brake, fed into the bus's vehicle controller every
 // frame. H, L and B fire the horn, headlight and seat-belt events the scene binds to the gameplay
-// controller. It drives the registry's bus unless `vehicle` names one.
+// controller. Escape fires `onPause` while time runs and `onResume` while `pausePanel` is up; the
+// controls are only up while driving, so the key does nothing on the start panel, and nothing
+// after the outcome, which stops time. It drives the registry's bus unless `vehicle` names one.
 class BusControls : public engine::Component {
 public:
     engine::Ref<engine::Button> left;
@@ -26,6 +28,9 @@ public:
     engine::SceneEvent onHorn;
     engine::SceneEvent onHeadlights;
     engine::SceneEvent onSeatBelt;
+    engine::Ref<engine::GameObject> pausePanel;
+    engine::SceneEvent onPause;
+    engine::SceneEvent onResume;
 
     void update() override;
     void onDisable() override;

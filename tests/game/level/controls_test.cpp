@@ -1,6 +1,7 @@
 #include "gameplay_fixture.h"
 
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/input.h"
 #include "game/world/PlayerController.h"
 
 namespace game::testing {
@@ -54,6 +55,33 @@ TEST_F(ControlsTest, CutScenesAndParkingSwitchTheControlsTheBusAndTheCamera) {
         EXPECT_EQ(active("Canvas/StartEngine"), c.startButtonAfter);
         EXPECT_EQ(active("ChaseCamera"), c.cameraAfter);
     }
+}
+
+TEST_F(ControlsTest, EscapePausesTheDriveResumesItAndDoesNothingOnceTheLevelIsOver) {
+    open("1,1,1");
+    rt.step(2);
+    gameplay().OkBtnPressed();
+    gameplay().StartEnginPressed();
+    rt.step(2);
+    ASSERT_TRUE(active("Canvas/ControlPanel"));
+    auto& input = engine::Input::of(rt);
+    auto tapEscape = [&] {
+        input.pressKey("escape");
+        rt.step(1);
+        input.releaseKey("escape");
+        rt.step(1);
+    };
+    tapEscape();
+    EXPECT_TRUE(active("Canvas/PausePanel"));
+    EXPECT_EQ(rt.time().timeScale(), 0);
+    tapEscape();
+    EXPECT_FALSE(active("Canvas/PausePanel"));
+    EXPECT_EQ(rt.time().timeScale(), 1);
+
+    gameplay().FailedGame();
+    tapEscape();
+    EXPECT_FALSE(active("Canvas/PausePanel")) << "the outcome panel is not paused over";
+    EXPECT_EQ(rt.time().timeScale(), 0);
 }
 
 TEST_F(ControlsTest, TheCutSceneCanvasFollowsItsSwitch) {

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
+#include "engine/ui/ui_system.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/world/BusControls.h"
 #include "game/world/Gateopen.h"
@@ -173,6 +174,56 @@ TEST_F(ControlsTest, ActionKeysFireOncePerPress) {
     EXPECT_EQ(horn, 1);
     EXPECT_EQ(lights, 1);
     EXPECT_EQ(belt, 1);
+}
+
+TEST_F(ControlsTest, EscapePausesWhileTimeRunsResumesOnThePausePanelAndLeavesAnAdAlone) {
+    auto& panel = scene.createObject("pause panel");
+    panel.setActive(false);
+    controls->pausePanel = &panel;
+    int pauses = 0, resumes = 0, horns = 0;
+    controls->onPause.addListener([&] {
+        ++pauses;
+        panel.setActive(true);
+        rt.time().setTimeScale(0);
+    });
+    controls->onResume.addListener([&] {
+        ++resumes;
+        panel.setActive(false);
+        rt.time().setTimeScale(1);
+    });
+    controls->onHorn.addListener([&] { ++horns; });
+    auto tap = [&](const char* key) {
+        input().pressKey(key);
+        rt.step(1);
+        input().releaseKey(key);
+        rt.step(1);
+    };
+    struct Step {
+        const char* what;
+        bool adUp;
+        double timeScale; // before the key, while the panel is down
+        int pauses, resumes;
+    } steps[] = {
+        {"driving: pause", false, 1, 1, 0},
+        {"paused: resume", false, 1, 1, 1},
+        {"a full-screen ad keeps Escape", true, 1, 1, 1},
+        {"after the outcome time stands still: nothing to pause", false, 0, 1, 1},
+        {"driving again: pause", false, 1, 2, 1},
+    };
+    for (const Step& step : steps) {
+        if (!panel.activeSelf()) rt.time().setTimeScale(step.timeScale);
+        engine::UiSystem::of(rt).setBlocked(step.adUp);
+        tap("escape");
+        EXPECT_EQ(pauses, step.pauses) << step.what;
+        EXPECT_EQ(resumes, step.resumes) << step.what;
+    }
+    engine::UiSystem::of(rt).setBlocked(false);
+    ASSERT_TRUE(panel.activeSelf());
+    tap("h");
+    EXPECT_EQ(horns, 0) << "no horn behind the pause panel";
+    tap("escape");
+    tap("h");
+    EXPECT_EQ(horns, 1);
 }
 
 TEST(AnimatorFiles, PassengerClimbsWithRootMotionOnlyWhenAsked) {
