@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
@@ -44,6 +45,15 @@ public:
         return n;
     }
 };
+
+// Hears stays only; what it hears is counted by class, so a hook missed by dispatch shows.
+class StayCounter : public Component {
+public:
+    int stays = 0;
+    void onTriggerStay(Collider& /*other*/) override { ++stays; }
+};
+// Overrides nothing itself: the hook comes from its base.
+class InheritedStayCounter : public StayCounter {};
 
 class PhysicsTest : public ::testing::Test {
 protected:
@@ -307,3 +317,62 @@ TEST_F(PhysicsTest, DynamicBodyRammingAKinematicCarIsReportedToBothAndDoesNotMov
 }
 
 } // namespace
+
+TEST_F(PhysicsTest, HooksAreHeardWhetherOverriddenDirectlyOrThroughABaseAndHoweverTheComponentWasMade) {
+    box("volume", {0, 0, 0}, {4, 4, 4}, true, "gate");
+    GameObject& b = ball({0, 0, 0}, {0, 0, 0});
+    auto& registry = ComponentRegistry::instance();
+    const ComponentType& registered = registry.add<StayCounter>("PhysicsTestStayCounter");
+    const ComponentType& registeredDerived = registry.add<InheritedStayCounter>("PhysicsTestInheritedStayCounter");
+    struct Case {
+        const char* what;
+        StayCounter* counter;
+    };
+    const Case cases[] = {
+        {"added directly", &b.addComponent<StayCounter>()},
+        {"added, hook from its base", &b.addComponent<InheritedStayCounter>()},
+        {"made by the registry", static_cast<StayCounter*>(&b.attach(registered.create()))},
+        {"made by the registry, hook from its base", static_cast<StayCounter*>(&b.attach(registeredDerived.create()))},
+    };
+    rt.step(10);
+    for (const Case& c : cases) EXPECT_GT(c.counter->stays, 0) << c.what;
+}
+
+TEST_F(PhysicsTest, EventsFollowTheBodyAColliderBelongsToAsBodiesComeAndGoAndObjectsMove) {
+    box("volume", {0, 0, 0}, {20, 20, 20}, true, "gate");
+    auto body = [&](const char* name) -> GameObject& {
+        GameObject& o = scene.createObject(name);
+        o.addComponent<Rigidbody>().setUseGravity(false);
+        return o;
+    };
+    GameObject& first = body("first");
+    GameObject& second = body("second");
+    auto& firstLog = first.addComponent<StayCounter>();
+    auto& secondLog = second.addComponent<StayCounter>();
+    GameObject& sensor = scene.createObject("sensor");
+    sensor.transform().setParent(&first.transform(), false);
+    sensor.addComponent<BoxCollider>().setTrigger(true);
+    auto& sensorLog = sensor.addComponent<StayCounter>();
+    // each stage: what to do, then which of the three objects hear the sensor's stays
+    struct Stage {
+        const char* what;
+        std::function<void()> act;
+        bool first, second;
+    };
+    Rigidbody* own = nullptr;
+    const Stage stages[] = {
+        {"on the first body", [] {}, true, false},
+        {"moved under the second body", [&] { sensor.transform().setParent(&second.transform(), false); }, false, true},
+        {"given a body of its own", [&] { own = &sensor.addComponent<Rigidbody>(); own->setUseGravity(false); }, false, false},
+        {"its own body disabled", [&] { own->setEnabled(false); }, false, true},
+    };
+    for (const Stage& stage : stages) {
+        stage.act();
+        rt.step(1); // a step for any rebuild and enter the change brings
+        int before[3] = {firstLog.stays, secondLog.stays, sensorLog.stays};
+        rt.step(5);
+        EXPECT_EQ(firstLog.stays > before[0], stage.first) << stage.what;
+        EXPECT_EQ(secondLog.stays > before[1], stage.second) << stage.what;
+        EXPECT_GT(sensorLog.stays, before[2]) << stage.what;
+    }
+}
