@@ -178,13 +178,7 @@ void TweenScheduler::advanceTween(uint32_t slot, double time) {
     const double d = h->duration;
     if (d <= 0 || (h->loops >= 0 && Time::reached(play, d * h->loops))) {
         render(slot, std::max(h->loops, 1) - 1, 1.0);
-        h = &hot_[slot];
-        if (!(h->flags & kNested)) {
-            finish(slot);
-        } else if (!(h->flags & kCompleted)) {
-            h->flags |= kCompleted;
-            if (cold_[slot].onComplete) cold_[slot].onComplete();
-        }
+        reachEnd(slot);
         return;
     }
     h->flags &= static_cast<uint16_t>(~kCompleted);
@@ -299,16 +293,11 @@ void TweenScheduler::advanceSequence(uint32_t slot, double time) {
     cold_[slot].lastLoop = loop1;
     cold_[slot].lastLocal = local1;
 
-    h = &hot_[slot];
     if (done) {
-        if (!(h->flags & kNested)) {
-            finish(slot);
-        } else if (!(h->flags & kCompleted)) {
-            h->flags |= kCompleted;
-            if (cold_[slot].onComplete) cold_[slot].onComplete();
-        }
+        reachEnd(slot);
         return;
     }
+    h = &hot_[slot];
     h->flags &= static_cast<uint16_t>(~kCompleted);
     if (h->flags & kHasUpdate) cold_[slot].onUpdate();
 }
@@ -350,6 +339,17 @@ void TweenScheduler::rewindSequence(uint32_t slot) {
         const uint32_t child = entry.child;
         if ((hot_[child].flags & kDead) || !(hot_[child].flags & kStarted)) continue;
         advance(child, 0.0);
+    }
+}
+
+void TweenScheduler::reachEnd(uint32_t slot) {
+    // A nested tween stays for its sequence, which may play it again; it reports its end once per pass.
+    TweenHot& h = hot_[slot];
+    if (!(h.flags & kNested)) {
+        finish(slot);
+    } else if (!(h.flags & kCompleted)) {
+        h.flags |= kCompleted;
+        if (cold_[slot].onComplete) cold_[slot].onComplete();
     }
 }
 

@@ -179,6 +179,7 @@ private:
     void renderValue(uint32_t slot, const Vec4& value);
     void moveSequence(uint32_t slot, double from, double to);
     void rewindSequence(uint32_t slot);
+    void reachEnd(uint32_t slot);
     void finish(uint32_t slot);
     void completeNow(uint32_t slot);
     void markDead(uint32_t slot);
