@@ -8,54 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/anim_components.h"
-#include "engine/audio/audio_components.h"
 #include "engine/core/console.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
-#include "engine/graphics/graphics_components.h"
-#include "engine/physics/physics_components.h"
 #include "engine/platform/analytics.h"
-#include "engine/platform/platform_components.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene_io/scene_files.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui.h"
-#include "engine/vehicle/vehicle_components.h"
-#include "game/ads/ads_components.h"
-#include "game/analytics/analytics_components.h"
-#include "game/environment/environment_components.h"
 #include "game/level/GamePlay.h"
-#include "game/level/level_components.h"
-#include "game/menus/menu_components.h"
 #include "game/state/GameManager.h"
 #include "game/state/constant.h"
 #include "game/state/start_argument.h"
-#include "game/state/state_components.h"
-#include "game/town/town_components.h"
-#include "game/world/world_components.h"
+#include "tests/game/register_everything.h"
 
 namespace game::testing {
-
-inline void registerEverything() {
-    engine::registerUiComponents();
-    engine::registerAudioComponents();
-    engine::registerGraphicsComponents();
-    engine::registerAnimComponents();
-    engine::registerPlatformComponents();
-    engine::registerPhysicsComponents();
-    engine::registerVehicleComponents();
-    registerAdsComponents();
-    registerStateComponents();
-    registerAnalyticsComponents();
-    registerTownComponents();
-    registerEnvironmentComponents();
-    registerLevelComponents();
-    registerWorldComponents();
-    registerMenuComponents();
-}
 
 // The real gameplay scene on a headless runtime with a fresh in-memory store and its own data folder.
 class GameplayTest : public ::testing::Test {

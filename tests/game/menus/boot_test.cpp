@@ -7,16 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/anim/anim_components.h"
-#include "engine/audio/audio_components.h"
 #include "engine/core/console.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
-#include "engine/graphics/graphics_components.h"
-#include "engine/physics/physics_components.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/app_memory.h"
-#include "engine/platform/platform_components.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene_io/asset_library.h"
@@ -24,19 +19,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui.h"
-#include "engine/vehicle/vehicle_components.h"
 #include "game/ads/adsManager.h"
-#include "game/ads/ads_components.h"
 #include "game/analytics/FbAnalytics.h"
-#include "game/analytics/analytics_components.h"
-#include "game/environment/environment_components.h"
-#include "game/level/level_components.h"
-#include "game/menus/menu_components.h"
 #include "game/state/constant.h"
 #include "game/state/soundManager.h"
-#include "game/state/state_components.h"
-#include "game/world/world_components.h"
+#include "tests/game/register_everything.h"
 
 namespace game {
 namespace {
@@ -44,29 +31,12 @@ namespace {
 constexpr const char* kNotice = "Canvas/PrivacyPanel";
 constexpr const char* kLoading = "Canvas/LoadingPanel";
 
-void registerEverything() {
-    engine::registerUiComponents();
-    engine::registerAudioComponents();
-    engine::registerGraphicsComponents();
-    engine::registerAnimComponents();
-    engine::registerPlatformComponents();
-    engine::registerPhysicsComponents();
-    engine::registerVehicleComponents();
-    registerAdsComponents();
-    registerStateComponents();
-    registerAnalyticsComponents();
-    registerEnvironmentComponents();
-    registerLevelComponents();
-    registerWorldComponents();
-    registerMenuComponents();
-}
-
 // Launches of the game from the real boot scene, sharing one preference file between launches the
 // way installs do; each launch is a fresh runtime and a freshly opened store.
 class BootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerEverything();
+        testing::registerEverything();
         engine::Console::setEcho(false);
         constant::resetPlayState();
         engine::Random::seed(20240601);
