@@ -133,8 +133,9 @@ struct RigidbodyEntry {
     std::vector<PhysicsWorld::BodyObserver*> observers;
 };
 
+// A pair kept from step to step; `seen` is the last collection that found it.
 struct PairState {
-    bool trigger = false;
+    uint64_t seen = 0;
 };
 
 struct Event {
@@ -162,8 +163,10 @@ struct PhysicsWorld::Impl {
     std::unordered_map<uint32_t, RigidbodyEntry> bodies;
     std::unordered_set<uint32_t> dirtyColliders;
     std::unordered_set<uint32_t> dirtyBodies;
-    std::unordered_map<uint64_t, PairState> pairs;
-    std::unordered_map<uint64_t, std::pair<uint32_t, uint32_t>> touching;
+    std::unordered_map<uint64_t, PairState> pairs;    // trigger overlaps
+    std::unordered_map<uint64_t, PairState> touching; // solid contacts
+    uint64_t collections = 0;
+    size_t lastEventCount = 0;
     std::vector<Record*> triggers; // placed from their transforms or bodies on every step
 
     Impl() {
@@ -197,7 +200,7 @@ struct PhysicsWorld::Impl {
     // A pair that ends because one side left the world is forgotten without an exit.
     void forgetPairs(uint32_t id) {
         std::erase_if(pairs, [id](const auto& p) { return uint32_t(p.first >> 32) == id || uint32_t(p.first) == id; });
-        std::erase_if(touching, [id](const auto& p) { return p.second.first == id || p.second.second == id; });
+        std::erase_if(touching, [id](const auto& p) { return uint32_t(p.first >> 32) == id || uint32_t(p.first) == id; });
     }
 
     void add(btCollisionObject* o, int group, bool rigid) {
@@ -386,10 +389,12 @@ struct PhysicsWorld::Impl {
 
     bool live(uint32_t id) const { return colliders.count(id) != 0; }
 
+    // Pairs live on in `pairs` and `touching` from step to step, so a step allocates only for the
+    // pairs that begin in it.
     std::vector<Event> collectEvents() {
-        std::unordered_map<uint64_t, PairState> now;
-        std::unordered_map<uint64_t, std::pair<uint32_t, uint32_t>> touchNow;
+        uint64_t pass = ++collections;
         std::vector<Event> events;
+        events.reserve(lastEventCount);
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -404,35 +409,37 @@ struct PhysicsWorld::Impl {
                 uint32_t b = colliderAt(m->getBody1(), pt.m_index1);
                 if (!a || !b || a == b) continue;
                 uint64_t key = pairKey(a, b);
+                auto [it, began] = (trigger ? pairs : touching).try_emplace(key);
+                if (it->second.seen == pass) break;
+                it->second.seen = pass;
                 if (trigger) {
-                    now[key] = {true};
-                } else if (!touchNow.count(key)) {
-                    touchNow[key] = {a, b};
-                    if (!touching.count(key)) {
-                        btVector3 at = pt.getPositionWorldOnB();
-                        auto speedAt = [&at](const btCollisionObject* o, const Record* r) {
-                            return r->linear + r->angular.cross(at - o->getWorldTransform().getOrigin());
-                        };
-                        btVector3 v0 = speedAt(m->getBody0(), r0), v1 = speedAt(m->getBody1(), r1);
-                        events.push_back({Event::Collide, a, b, fromBt(at), fromBt(pt.m_normalWorldOnB), fromBt(v0 - v1)});
-                    }
+                    events.push_back({began ? Event::Enter : Event::Stay, uint32_t(key >> 32), uint32_t(key)});
+                } else if (began) {
+                    btVector3 at = pt.getPositionWorldOnB();
+                    auto speedAt = [&at](const btCollisionObject* o, const Record* r) {
+                        return r->linear + r->angular.cross(at - o->getWorldTransform().getOrigin());
+                    };
+                    btVector3 v0 = speedAt(m->getBody0(), r0), v1 = speedAt(m->getBody1(), r1);
+                    events.push_back({Event::Collide, a, b, fromBt(at), fromBt(pt.m_normalWorldOnB), fromBt(v0 - v1)});
                 }
                 break;
             }
         }
-        for (auto& [key, state] : now) {
-            uint32_t a = uint32_t(key >> 32), b = uint32_t(key);
-            events.push_back({pairs.count(key) ? Event::Stay : Event::Enter, a, b});
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            if (it->second.seen == pass) {
+                ++it;
+                continue;
+            }
+            events.push_back({Event::Exit, uint32_t(it->first >> 32), uint32_t(it->first), {}, {}, {}});
+            it = pairs.erase(it);
         }
-        for (auto& [key, state] : pairs)
-            if (!now.count(key)) events.push_back({Event::Exit, uint32_t(key >> 32), uint32_t(key), {}, {}, {}});
+        std::erase_if(touching, [pass](const auto& p) { return p.second.seen != pass; });
         // exits first so a collider that leaves one volume and enters the next reads in order
         std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
             auto rank = [](Event::Kind k) { return k == Event::Exit ? 0 : k == Event::Enter ? 1 : k == Event::Stay ? 2 : 3; };
             return rank(x.kind) < rank(y.kind);
         });
-        pairs = std::move(now);
-        touching = std::move(touchNow);
+        lastEventCount = events.size();
         return events;
     }
 
