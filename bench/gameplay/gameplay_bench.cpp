@@ -2,6 +2,8 @@
 // frame against Bullet's bare step of the same world.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -65,8 +67,16 @@ RacingWorld& world() {
 void BM_WholeFrame(benchmark::State& state) {
     RacingWorld& w = world();
     if (!w.ready) return state.SkipWithError("the racing gameplay scene did not load");
-    for (auto _ : state) w.rt.step(1);
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::of(w.rt);
+    double bulletBefore = physics.bulletSeconds();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        w.rt.step(1);
+        ++frames;
+    }
     state.counters["physicsStepsPerFrame"] = 1.0 / (60.0 * w.rt.time().fixedDeltaTime());
+    // the part of each frame inside Bullet's own step, timed in the same frames (same machine load)
+    state.counters["bullet_us"] = (physics.bulletSeconds() - bulletBefore) * 1e6 / double(std::max<int64_t>(frames, 1));
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
 
