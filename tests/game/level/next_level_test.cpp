@@ -115,7 +115,7 @@ TEST_F(NextLevelTest, TheOfferShowsTheNextBusAndItsRewardLendsIt) {
         const char* icon;
         int lent;
     };
-    for (const Case& c : {Case{"1,4,2", "bus3.png", 3}, Case{"1,6,6", "bus6.png", 6}}) {
+    for (const Case& c : {Case{"1,4,2", "bus_3.png", 3}, Case{"1,6,6", "bus_6.png", 6}}) {
         SCOPED_TRACE(c.start);
         winLevel(c.start);
         press("Canvas/LevelCompletePanel/Next");

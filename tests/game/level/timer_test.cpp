@@ -58,11 +58,11 @@ TEST_F(TimerTest, RacingCountdownRunsInRealTimeWhilePausedAndThenStartsTheDrive)
         return icon->sprite() && icon->sprite()->path().find(file) != std::string::npos;
     };
     EXPECT_TRUE(active("Canvas/CountdownPanel/Number"));
-    EXPECT_TRUE(shows("three.png"));
+    EXPECT_TRUE(shows("countdown_3.png"));
     rt.runFor(1.02);
-    EXPECT_TRUE(shows("two.png"));
+    EXPECT_TRUE(shows("countdown_2.png"));
     rt.runFor(1);
-    EXPECT_TRUE(shows("one.png"));
+    EXPECT_TRUE(shows("countdown_1.png"));
     rt.runFor(1);
     EXPECT_FALSE(active("Canvas/CountdownPanel/Number"));
     EXPECT_TRUE(active("Canvas/CountdownPanel/Go"));
