@@ -4,6 +4,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/minimap.h"
+#include "engine/graphics/scene_lighting.h"
 #include "engine/graphics/shape.h"
 #include "engine/graphics/sprite_renderer.h"
 
@@ -16,6 +17,7 @@ void registerGraphicsComponents() {
     registry.add<Light>("Light");
     registry.add<SpriteRenderer>("SpriteRenderer");
     registry.add<Minimap>("Minimap");
+    registry.add<SceneLighting>("SceneLighting");
 }
 
 } // namespace engine

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers Camera, Shape, Light, SpriteRenderer and Minimap under those names for scene files.
+// Registers Camera, Shape, Light, SpriteRenderer, Minimap and SceneLighting under those names for scene files.
 void registerGraphicsComponents();
 
 } // namespace engine

@@ -21,6 +21,7 @@ TEST(GraphicsComponents, SceneFilesNameEveryClassAndItsFields) {
         {"Light", {"type", "color", "intensity", "range", "spotAngle"}},
         {"SpriteRenderer", {"sprite", "color", "size", "billboard"}},
         {"Minimap", {"camera", "border"}},
+        {"SceneLighting", {"skybox", "ambientColor"}},
     };
     for (const Case& c : cases) {
         const ComponentType* type = ComponentRegistry::instance().find(c.type);
@@ -30,6 +31,7 @@ TEST(GraphicsComponents, SceneFilesNameEveryClassAndItsFields) {
     }
     EXPECT_EQ(ComponentRegistry::instance().find("Shape")->field("material")->type->assetKind, "material");
     EXPECT_EQ(ComponentRegistry::instance().find("SpriteRenderer")->field("sprite")->type->assetKind, "sprite");
+    EXPECT_EQ(ComponentRegistry::instance().find("SceneLighting")->field("skybox")->type->assetKind, "material");
 }
 
 TEST(GraphicsComponents, AShapeMadeStaticWhileInactiveWaitsUntilItIsActive) {
