@@ -18,6 +18,9 @@ struct LevelCase {
     bool racing;
 };
 
+// Names the case in test listings by its start argument.
+void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.start; }
+
 class AutopilotLevelTest : public GameplayTest, public ::testing::WithParamInterface<LevelCase> {};
 
 // The real gameplay scene and environment, driven by the autopilot through the same controls a
