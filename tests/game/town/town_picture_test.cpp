@@ -7,12 +7,17 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/graphics_components.h"
 #include "engine/graphics/light.h"
 #include "engine/platform/material.h"
+#include "engine/platform/platform_components.h"
 #include "engine/platform/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/window.h"
+#include "engine/scene_io/scene_files.h"
+#include "game/environment/environment_components.h"
+#include "game/town/town_components.h"
 #include "town_fixture.h"
 
 namespace game::test {
@@ -77,18 +82,39 @@ protected:
         settings.skybox = sky;
         sun.transform().setEulerAngles({50, -35, 0});
 
-        // Heading west along a road between two rows of blocks, in its lane.
-        RoadNetwork net = f.town->network();
+        return drawFromBus(f.rt, *f.town, name);
+    }
+
+    // The real environment scene of that build index (3 day, 4 night), with what its own
+    // lighting object gives the sky and the ambient light.
+    static engine::Picture shootEnvironment(int buildIndex, const std::string& name) {
+        engine::Runtime rt;
+        engine::registerGraphicsComponents();
+        engine::registerPlatformComponents();
+        registerTownComponents();
+        registerEnvironmentComponents();
+        engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
+        EXPECT_TRUE(rt.loadSceneNow(buildIndex)) << "environment scene " << buildIndex;
+        auto* town = rt.findObjectOfType<TownBuilder>();
+        EXPECT_NE(town, nullptr);
+        if (!town) return {};
+        return drawFromBus(rt, *town, name);
+    }
+
+    // A chase view from behind and above a bus heading west along a road between two rows of
+    // blocks, in its lane; saved as an artifact.
+    static engine::Picture drawFromBus(engine::Runtime& rt, const TownBuilder& town, const std::string& name) {
+        RoadNetwork net = town.network();
         Vec3 bus = net.junction(4, 1) + Vec3(-22, 0, net.laneOffset(0));
-        GameObject& cam = scene.createObject("ChaseCamera");
+        GameObject& cam = rt.activeScene().createObject("ChaseCamera");
         auto& camera = cam.addComponent<engine::Camera>();
         camera.farClipPlane = 900;
         camera.fieldOfView = 55;
         cam.transform().setPosition(bus + Vec3(14, 6.5f, 0));
         cam.transform().setEulerAngles({12, -90, 0});
-        f.rt.step(1);
+        rt.step(1);
 
-        renderer_->draw(f.rt, kWidth, kHeight);
+        renderer_->draw(rt, kWidth, kHeight);
         engine::Picture p = engine::readFramebuffer(kWidth, kHeight);
         std::filesystem::path dir = std::filesystem::path(COACHLINE_BINARY_DIR) / "artifacts" / "town";
         std::filesystem::create_directories(dir);
@@ -157,6 +183,40 @@ TEST_F(TownPicture, ByDayABlueSkyOverVariedBuildingsAndByNightADarkTownWithGlowi
     EXPECT_LT(mean(night, 0, 0, kWidth, kHeight).luma(), mean(day, 0, 0, kWidth, kHeight).luma() * 0.5f);
     int warm = count(night, [](const uint8_t* c) { return c[0] > 200 && c[1] > 150 && c[2] < 170; });
     EXPECT_GT(warm, 200) << "lamp heads and lit windows glow warm";
+}
+
+// Bright points on a dark sky in the open sky above the right-hand side of the street (the left
+// has buildings reaching the top of the picture).
+int stars(const engine::Picture& p) {
+    int n = 0;
+    for (int y = 2; y < 90; ++y)
+        for (int x = p.width / 2 - 80; x < p.width - 2; ++x) {
+            auto luma = [&](int px, int py) {
+                const uint8_t* c = p.at(px, py);
+                return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+            };
+            float around = (luma(x - 2, y) + luma(x + 2, y) + luma(x, y - 2) + luma(x, y + 2)) / 4;
+            n += around < 50 && luma(x, y) > around + 60 ? 1 : 0;
+        }
+    return n;
+}
+
+TEST_F(TownPicture, TheEnvironmentScenesBringTheirOwnSkyADarkStarryOneAtNight) {
+    engine::Picture day = shootEnvironment(3, "environment_day");
+    engine::Picture night = shootEnvironment(4, "environment_night");
+    ASSERT_FALSE(day.rgba.empty());
+    ASSERT_FALSE(night.rgba.empty());
+
+    Rgb daySky = mean(day, kWidth / 2, 2, kWidth, 30);
+    EXPECT_GT(daySky.b, daySky.r + 40) << "the day sky stays blue";
+    EXPECT_GT(daySky.luma(), 120) << "and bright";
+    EXPECT_EQ(stars(day), 0) << "no stars by day";
+
+    Rgb nightSky = mean(night, kWidth / 2, 2, kWidth, 30);
+    EXPECT_LT(nightSky.luma(), 40) << "the night sky is dark";
+    EXPECT_GT(nightSky.b, nightSky.r + 8) << "dark blue, not grey";
+    EXPECT_GT(stars(night), 3) << "stars show over the town";
+    EXPECT_LT(mean(night, 0, 0, kWidth, kHeight).luma(), mean(day, 0, 0, kWidth, kHeight).luma() * 0.4f);
 }
 
 } // namespace
