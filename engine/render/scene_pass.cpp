@@ -86,24 +86,24 @@ in vec3 vAlbedo;
 in float vFog;
 #if LIGHTS > 0
 uniform vec4 uLightPosition[LIGHTS];  // xyz, 1 / range
-uniform vec4 uLightDirection[LIGHTS]; // xyz, cosine of the outer cone (-3 for a point light: no cone)
-uniform vec4 uLightColor[LIGHTS];     // rgb times intensity, cosine of the inner cone (-2 for a point light)
+uniform vec4 uLightDirection[LIGHTS]; // xyz: minus the beam direction over the cone's ramp width (0 for a point light)
+uniform vec4 uLightColor[LIGHTS];     // rgb times intensity, w: where the cone's ramp starts (1 for a point light)
 #endif
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 c = vLit;
 #if LIGHTS > 0
-    vec3 n = normalize(vNormal);
+    // Faces are flat, so the interpolated normal is already of unit length.
+    vec3 n = vNormal;
     vec3 extra = vec3(0.0);
     for (int i = 0; i < LIGHTS; ++i) {
         vec3 toLight = uLightPosition[i].xyz - vWorld;
         float d2 = max(dot(toLight, toLight), 1e-8);
         float inv = inversesqrt(d2);
-        vec3 l = toLight * inv;
         float fade = clamp(1.0 - d2 * inv * uLightPosition[i].w, 0.0, 1.0);
-        float cone = smoothstep(uLightDirection[i].w, uLightColor[i].w, dot(-l, uLightDirection[i].xyz));
-        extra += uLightColor[i].rgb * (fade * fade * cone * max(dot(n, l), 0.0));
+        float cone = clamp(dot(toLight, uLightDirection[i].xyz) * inv + uLightColor[i].w, 0.0, 1.0);
+        extra += uLightColor[i].rgb * (fade * fade * cone * max(dot(n, toLight) * inv, 0.0));
     }
     c += vAlbedo * extra;
 #endif
@@ -329,42 +329,68 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     cells_.clear();
     const auto& shapes = world.staticShapes();
     bakedShapes_.assign(shapes.size(), BakedShape{});
-    // Cells of the ground, so that a view skips the parts of the town it cannot see.
-    constexpr float kCell = 40;
-    std::map<std::pair<int, int>, std::vector<size_t>> byCell;
+    // Cells of the ground, so that a view skips the parts of the town it cannot see and a lamp is
+    // shaded only in the cells it reaches. A shape's vertices stay together (its colour is refreshed
+    // as one range) while its triangles may be spread over cells: large planes (grass, whole roads)
+    // are cut into pieces of at most a cell, each in the cell of its centre.
+    std::map<std::pair<int, int>, std::vector<uint32_t>> byCell;
+    auto cellOf = [](const Vec3& p) {
+        return std::pair{static_cast<int>(std::floor(p.x / kCellSize)), static_cast<int>(std::floor(p.z / kCellSize))};
+    };
+    const MeshData& planeMesh = meshData_[static_cast<size_t>(MeshKind::Plane)];
     for (size_t i = 0; i < shapes.size(); ++i) {
-        Vec3 p = shapes[i]->transform().position();
-        byCell[{static_cast<int>(std::floor(p.x / kCell)), static_cast<int>(std::floor(p.z / kCell))}].push_back(i);
+        const Shape& shape = *shapes[i];
+        Mat4 model = shape.transform().localToWorld();
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        BakedShape& record = bakedShapes_[i];
+        record.first = bakedVertices_.size();
+        record.color = shape.drawColor();
+        record.emission = shape.drawEmission();
+        auto emit = [&](const Vec3& local, const Vec3& normal) {
+            Vec3 p = Vec3(model * Vec4(local, 1));
+            Vec3 n = normalMatrix * normal;
+            float len = glm::length(n);
+            n = len > 1e-8f ? n / len : Vec3(0, 1, 0);
+            bakedVertices_.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z},
+                                      {record.color.r, record.color.g, record.color.b, record.color.a}, record.emission});
+        };
+        if (shape.mesh == MeshKind::Plane) {
+            // The unit plane spans -5..5 in X and Z; each piece keeps the mesh's corner order.
+            int nx = std::max(1, static_cast<int>(std::ceil(glm::length(Vec3(model[0])) * 10 / kCellSize)));
+            int nz = std::max(1, static_cast<int>(std::ceil(glm::length(Vec3(model[2])) * 10 / kCellSize)));
+            for (int a = 0; a < nx; ++a)
+                for (int b = 0; b < nz; ++b) {
+                    float x0 = -5 + 10.0f * static_cast<float>(a) / static_cast<float>(nx);
+                    float x1 = -5 + 10.0f * static_cast<float>(a + 1) / static_cast<float>(nx);
+                    float z0 = -5 + 10.0f * static_cast<float>(b) / static_cast<float>(nz);
+                    float z1 = -5 + 10.0f * static_cast<float>(b + 1) / static_cast<float>(nz);
+                    auto base = static_cast<uint32_t>(bakedVertices_.size());
+                    for (const MeshVertex& v : planeMesh.vertices)
+                        emit({v.position.x < 0 ? x0 : x1, v.position.y, v.position.z < 0 ? z0 : z1}, v.normal);
+                    auto& list = byCell[cellOf(Vec3(model * Vec4((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f, 1)))];
+                    for (uint16_t index : planeMesh.indices) list.push_back(base + index);
+                }
+        } else {
+            const MeshData& mesh = meshData_[static_cast<size_t>(shape.mesh)];
+            auto base = static_cast<uint32_t>(bakedVertices_.size());
+            for (const MeshVertex& v : mesh.vertices) emit(v.position, v.normal);
+            auto& list = byCell[cellOf(shape.transform().position())];
+            for (uint16_t index : mesh.indices) list.push_back(base + index);
+        }
+        record.count = bakedVertices_.size() - record.first;
     }
-    for (const auto& [key, members] : byCell) {
+    for (const auto& [key, indices] : byCell) {
+        if (indices.empty()) continue;
         Cell cell;
         cell.first = static_cast<GLint>(bakedIndices_.size());
+        cell.count = static_cast<GLsizei>(indices.size());
         Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-        for (size_t i : members) {
-            const Shape& shape = *shapes[i];
-            const MeshData& mesh = meshData_[static_cast<size_t>(shape.mesh)];
-            Mat4 model = shape.transform().localToWorld();
-            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-            BakedShape& record = bakedShapes_[i];
-            record.first = bakedVertices_.size();
-            record.count = mesh.vertices.size();
-            record.color = shape.drawColor();
-            record.emission = shape.drawEmission();
-            for (const MeshVertex& v : mesh.vertices) {
-                Vec3 p = Vec3(model * Vec4(v.position, 1));
-                Vec3 n = normalMatrix * v.normal;
-                float len = glm::length(n);
-                n = len > 1e-8f ? n / len : Vec3(0, 1, 0);
-                lo = glm::min(lo, p);
-                hi = glm::max(hi, p);
-                bakedVertices_.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z},
-                                          {record.color.r, record.color.g, record.color.b, record.color.a}, record.emission});
-            }
-            auto base = static_cast<uint32_t>(record.first);
-            for (uint16_t index : mesh.indices) bakedIndices_.push_back(base + index);
+        for (uint32_t index : indices) {
+            const float* p = bakedVertices_[index].position;
+            lo = glm::min(lo, Vec3(p[0], p[1], p[2]));
+            hi = glm::max(hi, Vec3(p[0], p[1], p[2]));
         }
-        cell.count = static_cast<GLsizei>(bakedIndices_.size() - static_cast<size_t>(cell.first));
-        if (cell.count == 0) continue;
+        bakedIndices_.insert(bakedIndices_.end(), indices.begin(), indices.end());
         cell.sphere = Vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
         cells_.push_back(cell);
     }
@@ -419,9 +445,9 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
         sunColor_ = Vec3(0);
     }
     lightCount_ = 0;
-    lightPosition_.fill(Vec4(0, -1e6f, 0, 1));
-    lightDirection_.fill(Vec4(0, -1, 0, -3));
-    lightColor_.fill(Vec4(0, 0, 0, -2));
+    lightPosition_.fill(kNoLightPosition);
+    lightDirection_.fill(kNoLightDirection);
+    lightColor_.fill(kNoLightColor);
     // Lamps are shaded per pixel, so only a few: spot lights (the bus's headlights) first, then the
     // point lights nearest the main camera.
     lamps_.clear();
@@ -436,14 +462,27 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
         if (lightCount_ >= kMaxLights) break;
         auto i = static_cast<size_t>(lightCount_++);
         Vec3 position = l->transform().position();
-        lightPosition_[i] = Vec4(position, 1.0f / std::max(l->range, 0.01f));
+        float range = std::max(l->range, 0.01f);
+        lightPosition_[i] = Vec4(position, 1.0f / range);
+        lightReach_[i] = Vec4(position, range);
         if (l->type == LightType::Spot) {
+            // The cone ramps linearly from its outer edge to its inner one; direction and ramp are
+            // folded into one vector so that a pixel pays a dot product and a multiply-add for it.
             float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
-            lightDirection_[i] = Vec4(glm::normalize(l->transform().forward()), std::cos(half));
-            lightColor_[i] = Vec4(rgb(l->color) * l->intensity, std::cos(half * 0.75f));
+            float outer = std::cos(half), inner = std::cos(half * 0.75f);
+            float ramp = 1.0f / std::max(inner - outer, 1e-4f);
+            Vec3 forward = glm::normalize(l->transform().forward());
+            lightDirection_[i] = Vec4(-forward * ramp, 0);
+            lightColor_[i] = Vec4(rgb(l->color) * l->intensity, -outer * ramp);
+            // A sphere round the lit cone: from the lamp to the far rim of the beam, when that is
+            // smaller than the lamp's whole range.
+            float t = range * 0.5f;
+            float rim = std::sqrt(range * range + t * t - 2 * range * t * outer);
+            float radius = std::max(t, rim);
+            if (radius < range) lightReach_[i] = Vec4(position + forward * t, radius);
         } else {
-            lightDirection_[i] = Vec4(0, -1, 0, -3);
-            lightColor_[i] = Vec4(rgb(l->color) * l->intensity, -2);
+            lightDirection_[i] = kNoLightDirection;
+            lightColor_[i] = Vec4(rgb(l->color) * l->intensity, 1);
         }
     }
 }
@@ -515,17 +554,26 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
     std::sort(visibleCells_.begin(), visibleCells_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     glBindVertexArray(bakedVao_);
+    // Cells in a row that use the same program and lamps go out in one multi-draw call.
     const GlProgram* current = nullptr;
     uint32_t currentLamps = UINT32_MAX;
+    auto flush = [&] {
+        if (runCounts_.empty()) return;
+        glMultiDrawElements(GL_TRIANGLES, runCounts_.data(), GL_UNSIGNED_INT, runOffsets_.data(),
+                            static_cast<GLsizei>(runCounts_.size()));
+        ++stats.drawCalls;
+        runCounts_.clear();
+        runOffsets_.clear();
+        runEnd_ = -1;
+    };
     for (const auto& [depth, cell] : visibleCells_) {
         // Only the lamps that reach this cell are shaded in it: most of a town is beyond them.
         std::array<int, kMaxLights> reach{};
         int n = 0;
         uint32_t mask = 0;
         for (int i = 0; i < lightCount_; ++i) {
-            const Vec4& lp = lightPosition_[static_cast<size_t>(i)];
-            float range = 1.0f / lp.w;
-            if (glm::length(Vec3(lp) - Vec3(cell->sphere)) < range + cell->sphere.w) {
+            const Vec4& r = lightReach_[static_cast<size_t>(i)];
+            if (glm::length(Vec3(r) - Vec3(cell->sphere)) < r.w + cell->sphere.w) {
                 reach[static_cast<size_t>(n++)] = i;
                 mask |= 1u << i;
             }
@@ -533,17 +581,18 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
         size_t variant = 0;
         while (kLightVariants[variant] < n) ++variant;
         const GlProgram& program = lit_[variant].baked;
+        int slots = kLightVariants[variant];
+        if (&program != current || (slots > 0 && mask != currentLamps)) flush();
         if (&program != current) {
             program.use();
             current = &program;
             currentLamps = UINT32_MAX;
         }
-        int slots = kLightVariants[variant];
         if (slots > 0 && mask != currentLamps) {
             std::array<Vec4, kMaxLights> position, direction, color;
-            position.fill(Vec4(0, -1e6f, 0, 1));
-            direction.fill(Vec4(0, -1, 0, -3));
-            color.fill(Vec4(0, 0, 0, -2));
+            position.fill(kNoLightPosition);
+            direction.fill(kNoLightDirection);
+            color.fill(kNoLightColor);
             for (int k = 0; k < n; ++k) {
                 auto from = static_cast<size_t>(reach[static_cast<size_t>(k)]);
                 position[static_cast<size_t>(k)] = lightPosition_[from];
@@ -555,10 +604,15 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
             glUniform4fv(program.uniform("uLightColor"), slots, &color[0][0]);
             currentLamps = mask;
         }
-        glDrawElements(GL_TRIANGLES, cell->count, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(cell->first) * sizeof(uint32_t)));
-        ++stats.drawCalls;
+        if (cell->first == runEnd_) {
+            runCounts_.back() += cell->count;
+        } else {
+            runCounts_.push_back(cell->count);
+            runOffsets_.push_back(reinterpret_cast<const void*>(static_cast<size_t>(cell->first) * sizeof(uint32_t)));
+        }
+        runEnd_ = cell->first + cell->count;
     }
+    flush();
 }
 
 void ScenePass::drawSky(const Mat4& view, const Mat4& projection, RenderStats& stats) {

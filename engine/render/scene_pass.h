@@ -86,6 +86,11 @@ private:
     };
     static constexpr int kMaxLights = 4;
     static constexpr int kDepthBuckets = 32;
+    static constexpr float kCellSize = 20; // metres
+    // An unused lamp slot: far below the ground, dark and without a cone.
+    static constexpr Vec4 kNoLightPosition{0, -1e6f, 0, 1};
+    static constexpr Vec4 kNoLightDirection{0, 0, 0, 0};
+    static constexpr Vec4 kNoLightColor{0, 0, 0, 1};
 
     void buildSky();
     void bakeStatic(const GraphicsWorld& world);
@@ -123,6 +128,9 @@ private:
     std::vector<BakedShape> bakedShapes_;
     std::vector<Cell> cells_;
     std::vector<std::pair<float, const Cell*>> visibleCells_;
+    std::vector<GLsizei> runCounts_;
+    std::vector<const void*> runOffsets_;
+    GLint runEnd_ = -1;
     GLuint bakedVao_ = 0;
     GLuint bakedVbo_ = 0;
     GLuint bakedIbo_ = 0;
@@ -142,6 +150,7 @@ private:
     std::array<Vec4, kMaxLights> lightPosition_{};
     std::array<Vec4, kMaxLights> lightDirection_{};
     std::array<Vec4, kMaxLights> lightColor_{};
+    std::array<Vec4, kMaxLights> lightReach_{}; // a sphere round what each lamp lights
     Vec3 skyTop_{0}, skyHorizon_{0}, skyGround_{0};
     float skyRotation_ = 0, skyClouds_ = 0, skyStars_ = 0;
 };
