@@ -39,11 +39,28 @@ out vec3 vNormal;
 out vec3 vLit;
 out vec3 vAlbedo;
 out float vFog;
+#if VERTEX_LIGHTS > 0
+uniform vec4 uLightPosition[VERTEX_LIGHTS];
+uniform vec4 uLightDirection[VERTEX_LIGHTS];
+uniform vec4 uLightColor[VERTEX_LIGHTS];
+#endif
 void shade(vec3 world, vec3 n, vec4 color, float glow) {
     float emission = clamp(glow, 0.0, 1.0);
     vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
     vLit = color.rgb * mix(light, vec3(1.0), emission);
     vAlbedo = color.rgb * (1.0 - emission);
+#if VERTEX_LIGHTS > 0
+    vec3 extra = vec3(0.0);
+    for (int i = 0; i < VERTEX_LIGHTS; ++i) {
+        vec3 toLight = uLightPosition[i].xyz - world;
+        float d2 = max(dot(toLight, toLight), 1e-8);
+        float inv = inversesqrt(d2);
+        float fade = clamp(1.0 - d2 * inv * uLightPosition[i].w, 0.0, 1.0);
+        float cone = clamp(dot(toLight, uLightDirection[i].xyz) * inv + uLightColor[i].w, 0.0, 1.0);
+        extra += uLightColor[i].rgb * (fade * fade * cone * max(dot(n, toLight) * inv, 0.0));
+    }
+    vLit += vAlbedo * extra;
+#endif
     vFog = clamp((length(world - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     vNormal = n;
     vWorld = world;
@@ -214,12 +231,16 @@ ScenePass::~ScenePass() {
 }
 
 bool ScenePass::init(std::string& error) {
-    std::string instanced = std::string(kShadeVertex) + kInstancedMain;
-    std::string baked = std::string(kShadeVertex) + kBakedMain;
+    std::string instanced = std::string("#define VERTEX_LIGHTS 0\n") + kShadeVertex + kInstancedMain;
+    std::string baked = std::string("#define VERTEX_LIGHTS 0\n") + kShadeVertex + kBakedMain;
+    std::string unlitFragment = std::string("#define LIGHTS 0\n") + kLitFragment;
     for (size_t v = 0; v < kLightVariants.size(); ++v) {
-        std::string fragment = "#define LIGHTS " + std::to_string(kLightVariants[v]) + "\n" + kLitFragment;
+        std::string count = std::to_string(kLightVariants[v]);
+        std::string fragment = "#define LIGHTS " + count + "\n" + kLitFragment;
+        std::string ground = "#define VERTEX_LIGHTS " + count + "\n" + kShadeVertex + kBakedMain;
         if (!lit_[v].instanced.build("lit", instanced.c_str(), fragment.c_str(), error)) return false;
         if (!lit_[v].baked.build("baked", baked.c_str(), fragment.c_str(), error)) return false;
+        if (!lit_[v].ground.build("ground", ground.c_str(), unlitFragment.c_str(), error)) return false;
     }
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
     if (!sprite_.build("sprite", kSpriteVertex, kSpriteFragment, error)) return false;
@@ -333,11 +354,15 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     // shaded only in the cells it reaches. A shape's vertices stay together (its colour is refreshed
     // as one range) while its triangles may be spread over cells: large planes (grass, whole roads)
     // are cut into pieces of at most a cell, each in the cell of its centre.
-    std::map<std::pair<int, int>, std::vector<uint32_t>> byCell;
+    struct CellTriangles {
+        std::vector<uint32_t> solid, ground, fine;
+    };
+    std::map<std::pair<int, int>, CellTriangles> byCell;
     auto cellOf = [](const Vec3& p) {
         return std::pair{static_cast<int>(std::floor(p.x / kCellSize)), static_cast<int>(std::floor(p.z / kCellSize))};
     };
     const MeshData& planeMesh = meshData_[static_cast<size_t>(MeshKind::Plane)];
+    const Vec3 planeNormal = planeMesh.vertices.front().normal;
     for (size_t i = 0; i < shapes.size(); ++i) {
         const Shape& shape = *shapes[i];
         Mat4 model = shape.transform().localToWorld();
@@ -355,42 +380,61 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
                                       {record.color.r, record.color.g, record.color.b, record.color.a}, record.emission});
         };
         if (shape.mesh == MeshKind::Plane) {
-            // The unit plane spans -5..5 in X and Z; each piece keeps the mesh's corner order.
-            int nx = std::max(1, static_cast<int>(std::ceil(glm::length(Vec3(model[0])) * 10 / kCellSize)));
-            int nz = std::max(1, static_cast<int>(std::ceil(glm::length(Vec3(model[2])) * 10 / kCellSize)));
+            // The unit plane spans -5..5 in X and Z; each piece keeps the mesh's corner order, and
+            // has a fine grid beside it for when lamps reach it.
+            float sizeX = glm::length(Vec3(model[0])) * 10, sizeZ = glm::length(Vec3(model[2])) * 10;
+            int nx = std::max(1, static_cast<int>(std::ceil(sizeX / kCellSize)));
+            int nz = std::max(1, static_cast<int>(std::ceil(sizeZ / kCellSize)));
+            int gx = std::max(1, static_cast<int>(std::ceil(sizeX / static_cast<float>(nx) / kGroundStep)));
+            int gz = std::max(1, static_cast<int>(std::ceil(sizeZ / static_cast<float>(nz) / kGroundStep)));
+            auto at = [](int k, int n) { return -5 + 10.0f * static_cast<float>(k) / static_cast<float>(n); };
             for (int a = 0; a < nx; ++a)
                 for (int b = 0; b < nz; ++b) {
-                    float x0 = -5 + 10.0f * static_cast<float>(a) / static_cast<float>(nx);
-                    float x1 = -5 + 10.0f * static_cast<float>(a + 1) / static_cast<float>(nx);
-                    float z0 = -5 + 10.0f * static_cast<float>(b) / static_cast<float>(nz);
-                    float z1 = -5 + 10.0f * static_cast<float>(b + 1) / static_cast<float>(nz);
+                    float x0 = at(a, nx), x1 = at(a + 1, nx), z0 = at(b, nz), z1 = at(b + 1, nz);
+                    CellTriangles& cell = byCell[cellOf(Vec3(model * Vec4((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f, 1)))];
                     auto base = static_cast<uint32_t>(bakedVertices_.size());
                     for (const MeshVertex& v : planeMesh.vertices)
                         emit({v.position.x < 0 ? x0 : x1, v.position.y, v.position.z < 0 ? z0 : z1}, v.normal);
-                    auto& list = byCell[cellOf(Vec3(model * Vec4((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f, 1)))];
-                    for (uint16_t index : planeMesh.indices) list.push_back(base + index);
+                    for (uint16_t index : planeMesh.indices) cell.ground.push_back(base + index);
+                    // The grid's quads wind as the mesh's own quad: corners (x0,z0) (x0,z1) (x1,z1) (x1,z0).
+                    base = static_cast<uint32_t>(bakedVertices_.size());
+                    for (int u = 0; u <= gx; ++u)
+                        for (int w = 0; w <= gz; ++w)
+                            emit({x0 + (x1 - x0) * static_cast<float>(u) / static_cast<float>(gx), 0,
+                                  z0 + (z1 - z0) * static_cast<float>(w) / static_cast<float>(gz)},
+                                 planeNormal);
+                    auto corner = [&](int u, int w) { return base + static_cast<uint32_t>(u * (gz + 1) + w); };
+                    for (int u = 0; u < gx; ++u)
+                        for (int w = 0; w < gz; ++w)
+                            cell.fine.insert(cell.fine.end(), {corner(u, w), corner(u, w + 1), corner(u + 1, w + 1), corner(u, w),
+                                                               corner(u + 1, w + 1), corner(u + 1, w)});
                 }
         } else {
             const MeshData& mesh = meshData_[static_cast<size_t>(shape.mesh)];
             auto base = static_cast<uint32_t>(bakedVertices_.size());
             for (const MeshVertex& v : mesh.vertices) emit(v.position, v.normal);
-            auto& list = byCell[cellOf(shape.transform().position())];
+            auto& list = byCell[cellOf(shape.transform().position())].solid;
             for (uint16_t index : mesh.indices) list.push_back(base + index);
         }
         record.count = bakedVertices_.size() - record.first;
     }
-    for (const auto& [key, indices] : byCell) {
-        if (indices.empty()) continue;
+    for (const auto& [key, triangles] : byCell) {
         Cell cell;
-        cell.first = static_cast<GLint>(bakedIndices_.size());
-        cell.count = static_cast<GLsizei>(indices.size());
         Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-        for (uint32_t index : indices) {
-            const float* p = bakedVertices_[index].position;
-            lo = glm::min(lo, Vec3(p[0], p[1], p[2]));
-            hi = glm::max(hi, Vec3(p[0], p[1], p[2]));
-        }
-        bakedIndices_.insert(bakedIndices_.end(), indices.begin(), indices.end());
+        auto append = [&](const std::vector<uint32_t>& indices, Range& range) {
+            range.first = static_cast<GLint>(bakedIndices_.size());
+            range.count = static_cast<GLsizei>(indices.size());
+            for (uint32_t index : indices) {
+                const float* p = bakedVertices_[index].position;
+                lo = glm::min(lo, Vec3(p[0], p[1], p[2]));
+                hi = glm::max(hi, Vec3(p[0], p[1], p[2]));
+            }
+            bakedIndices_.insert(bakedIndices_.end(), indices.begin(), indices.end());
+        };
+        append(triangles.solid, cell.solid);
+        append(triangles.ground, cell.ground);
+        append(triangles.fine, cell.fine);
+        if (cell.solid.count + cell.ground.count == 0) continue;
         cell.sphere = Vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
         cells_.push_back(cell);
     }
@@ -554,7 +598,7 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
     std::sort(visibleCells_.begin(), visibleCells_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     glBindVertexArray(bakedVao_);
-    // Cells in a row that use the same program and lamps go out in one multi-draw call.
+    // Draws in a row that use the same program and lamps go out in one multi-draw call.
     const GlProgram* current = nullptr;
     uint32_t currentLamps = UINT32_MAX;
     auto flush = [&] {
@@ -566,35 +610,21 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
         runOffsets_.clear();
         runEnd_ = -1;
     };
-    for (const auto& [depth, cell] : visibleCells_) {
-        // Only the lamps that reach this cell are shaded in it: most of a town is beyond them.
-        std::array<int, kMaxLights> reach{};
-        int n = 0;
-        uint32_t mask = 0;
-        for (int i = 0; i < lightCount_; ++i) {
-            const Vec4& r = lightReach_[static_cast<size_t>(i)];
-            if (glm::length(Vec3(r) - Vec3(cell->sphere)) < r.w + cell->sphere.w) {
-                reach[static_cast<size_t>(n++)] = i;
-                mask |= 1u << i;
-            }
-        }
-        size_t variant = 0;
-        while (kLightVariants[variant] < n) ++variant;
-        const GlProgram& program = lit_[variant].baked;
-        int slots = kLightVariants[variant];
-        if (&program != current || (slots > 0 && mask != currentLamps)) flush();
+    auto draw = [&](const GlProgram& program, int slots, const CellLamps& lamps, const Range& range) {
+        if (range.count == 0) return;
+        if (&program != current || (slots > 0 && lamps.mask != currentLamps)) flush();
         if (&program != current) {
             program.use();
             current = &program;
             currentLamps = UINT32_MAX;
         }
-        if (slots > 0 && mask != currentLamps) {
+        if (slots > 0 && lamps.mask != currentLamps) {
             std::array<Vec4, kMaxLights> position, direction, color;
             position.fill(kNoLightPosition);
             direction.fill(kNoLightDirection);
             color.fill(kNoLightColor);
-            for (int k = 0; k < n; ++k) {
-                auto from = static_cast<size_t>(reach[static_cast<size_t>(k)]);
+            for (int k = 0; k < lamps.count; ++k) {
+                auto from = static_cast<size_t>(lamps.index[static_cast<size_t>(k)]);
                 position[static_cast<size_t>(k)] = lightPosition_[from];
                 direction[static_cast<size_t>(k)] = lightDirection_[from];
                 color[static_cast<size_t>(k)] = lightColor_[from];
@@ -602,15 +632,44 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
             glUniform4fv(program.uniform("uLightPosition"), slots, &position[0][0]);
             glUniform4fv(program.uniform("uLightDirection"), slots, &direction[0][0]);
             glUniform4fv(program.uniform("uLightColor"), slots, &color[0][0]);
-            currentLamps = mask;
+            currentLamps = lamps.mask;
         }
-        if (cell->first == runEnd_) {
-            runCounts_.back() += cell->count;
+        if (range.first == runEnd_) {
+            runCounts_.back() += range.count;
         } else {
-            runCounts_.push_back(cell->count);
-            runOffsets_.push_back(reinterpret_cast<const void*>(static_cast<size_t>(cell->first) * sizeof(uint32_t)));
+            runCounts_.push_back(range.count);
+            runOffsets_.push_back(reinterpret_cast<const void*>(static_cast<size_t>(range.first) * sizeof(uint32_t)));
         }
-        runEnd_ = cell->first + cell->count;
+        runEnd_ = range.first + range.count;
+    };
+    // Only the lamps that reach a cell are shaded in it: most of a town is beyond them.
+    cellLamps_.resize(visibleCells_.size());
+    for (size_t c = 0; c < visibleCells_.size(); ++c) {
+        const Cell& cell = *visibleCells_[c].second;
+        CellLamps& lamps = cellLamps_[c];
+        lamps = {};
+        for (int i = 0; i < lightCount_; ++i) {
+            const Vec4& r = lightReach_[static_cast<size_t>(i)];
+            if (glm::length(Vec3(r) - Vec3(cell.sphere)) < r.w + cell.sphere.w) {
+                lamps.index[static_cast<size_t>(lamps.count++)] = i;
+                lamps.mask |= 1u << i;
+            }
+        }
+        while (kLightVariants[lamps.variant] < lamps.count) ++lamps.variant;
+    }
+    // Solid shapes first, near to far; then the ground, mostly hidden behind them. Lamps light the
+    // ground per vertex of its fine grid, and everything else per pixel.
+    for (size_t c = 0; c < visibleCells_.size(); ++c) {
+        const CellLamps& lamps = cellLamps_[c];
+        draw(lit_[lamps.variant].baked, kLightVariants[lamps.variant], lamps, visibleCells_[c].second->solid);
+    }
+    for (size_t c = 0; c < visibleCells_.size(); ++c) {
+        const CellLamps& lamps = cellLamps_[c];
+        const Cell& cell = *visibleCells_[c].second;
+        if (lamps.count > 0 && cell.fine.count > 0)
+            draw(lit_[lamps.variant].ground, kLightVariants[lamps.variant], lamps, cell.fine);
+        else
+            draw(lit_[0].baked, 0, lamps, cell.ground);
     }
     flush();
 }
@@ -719,7 +778,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     // Every variant gets the view; moving shapes use the one that holds all lamps, while static
     // cells pick theirs by the lamps that reach them (drawStatic).
     for (size_t v = 0; v < lit_.size(); ++v)
-        for (const GlProgram* program : {&lit_[v].baked, &lit_[v].instanced}) {
+        for (const GlProgram* program : {&lit_[v].baked, &lit_[v].instanced, &lit_[v].ground}) {
             int slots = kLightVariants[v];
             program->use();
             glUniformMatrix4fv(program->uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);

@@ -72,10 +72,21 @@ private:
         float color[4];
         float emission;
     };
-    struct Cell {
+    struct Range {
         GLint first = 0; // indices
         GLsizei count = 0;
+    };
+    // One cell's triangles: its solid shapes, its ground pieces, and the same ground as a fine grid.
+    struct Cell {
+        Range solid, ground, fine;
         Vec4 sphere{0};
+    };
+    // The lamps that reach one visible cell.
+    struct CellLamps {
+        std::array<int, 4> index{};
+        int count = 0;
+        uint32_t mask = 0;
+        size_t variant = 0;
     };
     // Where each static shape's triangles are in the baked buffer, and the colour they were baked with.
     struct BakedShape {
@@ -86,7 +97,8 @@ private:
     };
     static constexpr int kMaxLights = 4;
     static constexpr int kDepthBuckets = 32;
-    static constexpr float kCellSize = 20; // metres
+    static constexpr float kCellSize = 20;   // metres
+    static constexpr float kGroundStep = 1.25f; // metres between the fine ground grid's vertices
     // An unused lamp slot: far below the ground, dark and without a cone.
     static constexpr Vec4 kNoLightPosition{0, -1e6f, 0, 1};
     static constexpr Vec4 kNoLightDirection{0, 0, 0, 0};
@@ -108,6 +120,7 @@ private:
     struct LitPrograms {
         GlProgram instanced;
         GlProgram baked;
+        GlProgram ground; // lamps per vertex, for the fine ground grid
     };
     // Lamp slots compiled into each lit program; a frame uses the smallest that holds its lamps.
     static constexpr std::array<int, 3> kLightVariants{0, 2, kMaxLights};
@@ -128,6 +141,7 @@ private:
     std::vector<BakedShape> bakedShapes_;
     std::vector<Cell> cells_;
     std::vector<std::pair<float, const Cell*>> visibleCells_;
+    std::vector<CellLamps> cellLamps_;
     std::vector<GLsizei> runCounts_;
     std::vector<const void*> runOffsets_;
     GLint runEnd_ = -1;
