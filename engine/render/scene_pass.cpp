@@ -40,9 +40,9 @@ out vec3 vLit;
 out vec3 vAlbedo;
 out float vFog;
 #if VERTEX_LIGHTS > 0
-uniform vec4 uLightPosition[VERTEX_LIGHTS];
-uniform vec4 uLightDirection[VERTEX_LIGHTS];
-uniform vec4 uLightColor[VERTEX_LIGHTS];
+uniform vec4 uVertexLightPosition[VERTEX_LIGHTS];
+uniform vec4 uVertexLightDirection[VERTEX_LIGHTS];
+uniform vec4 uVertexLightColor[VERTEX_LIGHTS];
 #endif
 void shade(vec3 world, vec3 n, vec4 color, float glow) {
     float emission = clamp(glow, 0.0, 1.0);
@@ -52,12 +52,12 @@ void shade(vec3 world, vec3 n, vec4 color, float glow) {
 #if VERTEX_LIGHTS > 0
     vec3 extra = vec3(0.0);
     for (int i = 0; i < VERTEX_LIGHTS; ++i) {
-        vec3 toLight = uLightPosition[i].xyz - world;
+        vec3 toLight = uVertexLightPosition[i].xyz - world;
         float d2 = max(dot(toLight, toLight), 1e-8);
         float inv = inversesqrt(d2);
-        float fade = clamp(1.0 - d2 * inv * uLightPosition[i].w, 0.0, 1.0);
-        float cone = clamp(dot(toLight, uLightDirection[i].xyz) * inv + uLightColor[i].w, 0.0, 1.0);
-        extra += uLightColor[i].rgb * (fade * fade * cone * max(dot(n, toLight) * inv, 0.0));
+        float fade = clamp(1.0 - d2 * inv * uVertexLightPosition[i].w, 0.0, 1.0);
+        float cone = clamp(dot(toLight, uVertexLightDirection[i].xyz) * inv + uVertexLightColor[i].w, 0.0, 1.0);
+        extra += uVertexLightColor[i].rgb * (fade * fade * cone * max(dot(n, toLight) * inv, 0.0));
     }
     vLit += vAlbedo * extra;
 #endif
@@ -231,17 +231,15 @@ ScenePass::~ScenePass() {
 }
 
 bool ScenePass::init(std::string& error) {
-    std::string instanced = std::string("#define VERTEX_LIGHTS 0\n") + kShadeVertex + kInstancedMain;
-    std::string baked = std::string("#define VERTEX_LIGHTS 0\n") + kShadeVertex + kBakedMain;
-    std::string unlitFragment = std::string("#define LIGHTS 0\n") + kLitFragment;
-    for (size_t v = 0; v < kLightVariants.size(); ++v) {
-        std::string count = std::to_string(kLightVariants[v]);
-        std::string fragment = "#define LIGHTS " + count + "\n" + kLitFragment;
-        std::string ground = "#define VERTEX_LIGHTS " + count + "\n" + kShadeVertex + kBakedMain;
-        if (!lit_[v].instanced.build("lit", instanced.c_str(), fragment.c_str(), error)) return false;
-        if (!lit_[v].baked.build("baked", baked.c_str(), fragment.c_str(), error)) return false;
-        if (!lit_[v].ground.build("ground", ground.c_str(), unlitFragment.c_str(), error)) return false;
-    }
+    for (size_t p = 0; p < kPixelLights.size(); ++p)
+        for (size_t v = 0; v < kVertexLights.size(); ++v) {
+            std::string vertex = "#define VERTEX_LIGHTS " + std::to_string(kVertexLights[v]) + "\n" + kShadeVertex;
+            std::string instanced = vertex + kInstancedMain, baked = vertex + kBakedMain;
+            std::string fragment = "#define LIGHTS " + std::to_string(kPixelLights[p]) + "\n" + kLitFragment;
+            LitPrograms& programs = lit_[p * kVertexLights.size() + v];
+            if (!programs.instanced.build("lit", instanced.c_str(), fragment.c_str(), error)) return false;
+            if (!programs.baked.build("baked", baked.c_str(), fragment.c_str(), error)) return false;
+        }
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
     if (!sprite_.build("sprite", kSpriteVertex, kSpriteFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
@@ -509,11 +507,12 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
         float range = std::max(l->range, 0.01f);
         lightPosition_[i] = Vec4(position, 1.0f / range);
         lightReach_[i] = Vec4(position, range);
+        lightIsSpot_[i] = l->type == LightType::Spot;
         if (l->type == LightType::Spot) {
             // The cone ramps linearly from its outer edge to its inner one; direction and ramp are
             // folded into one vector so that a pixel pays a dot product and a multiply-add for it.
             float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
-            float outer = std::cos(half), inner = std::cos(half * 0.75f);
+            float outer = std::cos(half), inner = std::cos(half * 0.4f);
             float ramp = 1.0f / std::max(inner - outer, 1e-4f);
             Vec3 forward = glm::normalize(l->transform().forward());
             lightDirection_[i] = Vec4(-forward * ramp, 0);
@@ -582,6 +581,46 @@ void ScenePass::cull(const MeshBuffers& mesh, const Vec4 (&planes)[6], const Vec
     for (const auto& [instance, bucket] : candidates_) visible_[static_cast<size_t>(bucketStart_[static_cast<size_t>(bucket)]++)] = *instance;
 }
 
+ScenePass::LampSplit ScenePass::split(uint32_t mask, bool allPerVertex) const {
+    LampSplit out;
+    for (int i = 0; i < lightCount_; ++i) {
+        if (!(mask & (1u << i))) continue;
+        if (!allPerVertex && lightIsSpot_[static_cast<size_t>(i)] && out.pixels < kPixelLights.back()) {
+            out.pixel[static_cast<size_t>(out.pixels++)] = i;
+        } else {
+            out.vertex[static_cast<size_t>(out.vertices++)] = i;
+            out.key |= 1u << (i + 16);
+        }
+    }
+    for (int k = 0; k < out.pixels; ++k) out.key |= 1u << out.pixel[static_cast<size_t>(k)];
+    size_t p = out.pixels > 0 ? 1 : 0, v = out.vertices > 0 ? 1 : 0;
+    out.program = p * kVertexLights.size() + v;
+    return out;
+}
+
+void ScenePass::uploadLamps(const GlProgram& program, const LampSplit& lamps) const {
+    auto upload = [&](const char* position, const char* direction, const char* color, const std::array<int, kMaxLights>& from,
+                      int count, int slots) {
+        if (slots == 0) return;
+        std::array<Vec4, kMaxLights> p, d, c;
+        p.fill(kNoLightPosition);
+        d.fill(kNoLightDirection);
+        c.fill(kNoLightColor);
+        for (int k = 0; k < count; ++k) {
+            auto i = static_cast<size_t>(from[static_cast<size_t>(k)]);
+            p[static_cast<size_t>(k)] = lightPosition_[i];
+            d[static_cast<size_t>(k)] = lightDirection_[i];
+            c[static_cast<size_t>(k)] = lightColor_[i];
+        }
+        glUniform4fv(program.uniform(position), slots, &p[0][0]);
+        glUniform4fv(program.uniform(direction), slots, &d[0][0]);
+        glUniform4fv(program.uniform(color), slots, &c[0][0]);
+    };
+    size_t p = lamps.program / kVertexLights.size(), v = lamps.program % kVertexLights.size();
+    upload("uLightPosition", "uLightDirection", "uLightColor", lamps.pixel, lamps.pixels, kPixelLights[p]);
+    upload("uVertexLightPosition", "uVertexLightDirection", "uVertexLightColor", lamps.vertex, lamps.vertices, kVertexLights[v]);
+}
+
 void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, RenderStats& stats) {
     visibleCells_.clear();
     for (const Cell& cell : cells_) {
@@ -610,29 +649,18 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
         runOffsets_.clear();
         runEnd_ = -1;
     };
-    auto draw = [&](const GlProgram& program, int slots, const CellLamps& lamps, const Range& range) {
+    auto draw = [&](const LampSplit& lamps, const Range& range) {
         if (range.count == 0) return;
-        if (&program != current || (slots > 0 && lamps.mask != currentLamps)) flush();
+        const GlProgram& program = lit_[lamps.program].baked;
+        if (&program != current || lamps.key != currentLamps) flush();
         if (&program != current) {
             program.use();
             current = &program;
             currentLamps = UINT32_MAX;
         }
-        if (slots > 0 && lamps.mask != currentLamps) {
-            std::array<Vec4, kMaxLights> position, direction, color;
-            position.fill(kNoLightPosition);
-            direction.fill(kNoLightDirection);
-            color.fill(kNoLightColor);
-            for (int k = 0; k < lamps.count; ++k) {
-                auto from = static_cast<size_t>(lamps.index[static_cast<size_t>(k)]);
-                position[static_cast<size_t>(k)] = lightPosition_[from];
-                direction[static_cast<size_t>(k)] = lightDirection_[from];
-                color[static_cast<size_t>(k)] = lightColor_[from];
-            }
-            glUniform4fv(program.uniform("uLightPosition"), slots, &position[0][0]);
-            glUniform4fv(program.uniform("uLightDirection"), slots, &direction[0][0]);
-            glUniform4fv(program.uniform("uLightColor"), slots, &color[0][0]);
-            currentLamps = lamps.mask;
+        if (lamps.key != currentLamps) {
+            uploadLamps(program, lamps);
+            currentLamps = lamps.key;
         }
         if (range.first == runEnd_) {
             runCounts_.back() += range.count;
@@ -644,32 +672,23 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
     };
     // Only the lamps that reach a cell are shaded in it: most of a town is beyond them.
     cellLamps_.resize(visibleCells_.size());
+    groundLamps_.resize(visibleCells_.size());
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
-        CellLamps& lamps = cellLamps_[c];
-        lamps = {};
+        uint32_t mask = 0;
         for (int i = 0; i < lightCount_; ++i) {
             const Vec4& r = lightReach_[static_cast<size_t>(i)];
-            if (glm::length(Vec3(r) - Vec3(cell.sphere)) < r.w + cell.sphere.w) {
-                lamps.index[static_cast<size_t>(lamps.count++)] = i;
-                lamps.mask |= 1u << i;
-            }
+            if (glm::length(Vec3(r) - Vec3(cell.sphere)) < r.w + cell.sphere.w) mask |= 1u << i;
         }
-        while (kLightVariants[lamps.variant] < lamps.count) ++lamps.variant;
+        cellLamps_[c] = split(mask, false);
+        groundLamps_[c] = split(cell.fine.count > 0 ? mask : 0, true);
     }
-    // Solid shapes first, near to far; then the ground, mostly hidden behind them. Lamps light the
-    // ground per vertex of its fine grid, and everything else per pixel.
+    // Solid shapes first, near to far; then the ground, mostly hidden behind them. The ground is lit
+    // per vertex of its fine grid; solids take the headlights per pixel and the rest per vertex.
+    for (size_t c = 0; c < visibleCells_.size(); ++c) draw(cellLamps_[c], visibleCells_[c].second->solid);
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
-        const CellLamps& lamps = cellLamps_[c];
-        draw(lit_[lamps.variant].baked, kLightVariants[lamps.variant], lamps, visibleCells_[c].second->solid);
-    }
-    for (size_t c = 0; c < visibleCells_.size(); ++c) {
-        const CellLamps& lamps = cellLamps_[c];
         const Cell& cell = *visibleCells_[c].second;
-        if (lamps.count > 0 && cell.fine.count > 0)
-            draw(lit_[lamps.variant].ground, kLightVariants[lamps.variant], lamps, cell.fine);
-        else
-            draw(lit_[0].baked, 0, lamps, cell.ground);
+        draw(groundLamps_[c], groundLamps_[c].vertices > 0 ? cell.fine : cell.ground);
     }
     flush();
 }
@@ -772,30 +791,24 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     Vec3 fogColor = camera.clearFlags == CameraClear::Sky ? skyHorizon_ : rgb(bg);
     // Orthographic map views have no haze.
     Vec2 fog = camera.orthographic ? Vec2(1e6f, 2e6f) : Vec2(farPlane * 0.55f, farPlane);
-    size_t variant = 0;
-    while (kLightVariants[variant] < lightCount_) ++variant;
-    const LitPrograms& lit = lit_[variant];
-    // Every variant gets the view; moving shapes use the one that holds all lamps, while static
-    // cells pick theirs by the lamps that reach them (drawStatic).
-    for (size_t v = 0; v < lit_.size(); ++v)
-        for (const GlProgram* program : {&lit_[v].baked, &lit_[v].instanced, &lit_[v].ground}) {
-            int slots = kLightVariants[v];
+    // Every program gets the view; static cells pick theirs by the lamps that reach them
+    // (drawStatic), moving shapes use one that holds all lamps.
+    for (LitPrograms& programs : lit_)
+        for (const GlProgram* program : {&programs.baked, &programs.instanced}) {
             program->use();
             glUniformMatrix4fv(program->uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
             glUniform3fv(program->uniform("uAmbient"), 1, &ambient_[0]);
             glUniform3fv(program->uniform("uSunDirection"), 1, &sunDirection_[0]);
             glUniform3fv(program->uniform("uSunColor"), 1, &sunColor_[0]);
-            if (slots > 0) {
-                glUniform4fv(program->uniform("uLightPosition"), slots, &lightPosition_[0][0]);
-                glUniform4fv(program->uniform("uLightDirection"), slots, &lightDirection_[0][0]);
-                glUniform4fv(program->uniform("uLightColor"), slots, &lightColor_[0][0]);
-            }
             glUniform3fv(program->uniform("uEye"), 1, &eye[0]);
             glUniform3fv(program->uniform("uFogColor"), 1, &fogColor[0]);
             glUniform2f(program->uniform("uFog"), fog.x, fog.y);
         }
     drawStatic(planes, eye, forward, stats);
-    lit.instanced.use();
+    LampSplit all = split((1u << lightCount_) - 1, false);
+    const GlProgram& moving = lit_[all.program].instanced;
+    moving.use();
+    uploadLamps(moving, all);
     for (auto& m : meshes_) {
         cull(m, planes, eye, forward, farPlane);
         if (visible_.empty()) continue;

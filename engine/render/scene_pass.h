@@ -81,13 +81,6 @@ private:
         Range solid, ground, fine;
         Vec4 sphere{0};
     };
-    // The lamps that reach one visible cell.
-    struct CellLamps {
-        std::array<int, 4> index{};
-        int count = 0;
-        uint32_t mask = 0;
-        size_t variant = 0;
-    };
     // Where each static shape's triangles are in the baked buffer, and the colour they were baked with.
     struct BakedShape {
         size_t first = 0;
@@ -96,6 +89,14 @@ private:
         float emission = 0;
     };
     static constexpr int kMaxLights = 4;
+    // The lamps one draw is lit by: up to two spot lights (the headlights) per pixel, the rest per
+    // vertex; `program` indexes lit_, `key` tells two sets apart.
+    struct LampSplit {
+        std::array<int, kMaxLights> pixel{}, vertex{};
+        int pixels = 0, vertices = 0;
+        uint32_t key = 0;
+        size_t program = 0;
+    };
     static constexpr int kDepthBuckets = 32;
     static constexpr float kCellSize = 20;   // metres
     static constexpr float kGroundStep = 1.25f; // metres between the fine ground grid's vertices
@@ -110,6 +111,8 @@ private:
     void drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, RenderStats& stats);
     void gatherDynamic(const GraphicsWorld& world);
     void gatherLights(Runtime& runtime, const GraphicsWorld& world);
+    LampSplit split(uint32_t mask, bool allPerVertex) const;
+    void uploadLamps(const GlProgram& program, const LampSplit& lamps) const;
     static void add(InstanceList& list, const Mat4& model, const Color& color, float emission, float meshRadius);
     // Fills visible_ with the instances of `mesh` inside the frustum, near ones first.
     void cull(const MeshBuffers& mesh, const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, float farPlane);
@@ -120,13 +123,14 @@ private:
     struct LitPrograms {
         GlProgram instanced;
         GlProgram baked;
-        GlProgram ground; // lamps per vertex, for the fine ground grid
     };
-    // Lamp slots compiled into each lit program; a frame uses the smallest that holds its lamps.
-    static constexpr std::array<int, 3> kLightVariants{0, 2, kMaxLights};
+    // Lamp slots compiled in per pixel and per vertex; lit_ holds each pair (pixel-major), and a draw
+    // uses the smallest that holds its lamps.
+    static constexpr std::array<int, 2> kPixelLights{0, 2};
+    static constexpr std::array<int, 2> kVertexLights{0, kMaxLights};
     Vec3 mainEye_{0};
     std::vector<std::pair<float, const Light*>> lamps_;
-    std::array<LitPrograms, kLightVariants.size()> lit_;
+    std::array<LitPrograms, kPixelLights.size() * kVertexLights.size()> lit_;
     GlProgram sky_;
     GlProgram sprite_;
     GLuint emptyVao_ = 0;
@@ -141,7 +145,7 @@ private:
     std::vector<BakedShape> bakedShapes_;
     std::vector<Cell> cells_;
     std::vector<std::pair<float, const Cell*>> visibleCells_;
-    std::vector<CellLamps> cellLamps_;
+    std::vector<LampSplit> cellLamps_, groundLamps_;
     std::vector<GLsizei> runCounts_;
     std::vector<const void*> runOffsets_;
     GLint runEnd_ = -1;
@@ -165,6 +169,7 @@ private:
     std::array<Vec4, kMaxLights> lightDirection_{};
     std::array<Vec4, kMaxLights> lightColor_{};
     std::array<Vec4, kMaxLights> lightReach_{}; // a sphere round what each lamp lights
+    std::array<bool, kMaxLights> lightIsSpot_{};
     Vec3 skyTop_{0}, skyHorizon_{0}, skyGround_{0};
     float skyRotation_ = 0, skyClouds_ = 0, skyStars_ = 0;
 };
