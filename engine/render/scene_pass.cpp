@@ -25,8 +25,9 @@ namespace engine {
 namespace {
 
 // Ambient, sun and haze are worked out per vertex: the faces are flat, so they are constant over a
-// face anyway, and software GL pays for every instruction per pixel. Spot and point lights (the
-// pools of headlights and street lights on the road) are worked out per pixel.
+// face anyway, and software GL pays for every instruction per pixel. Lamps (headlights, street
+// lights) light the ground per vertex of a fine grid; on other faces the headlights are worked out
+// per pixel, so that their beam keeps its shape on a wall, and the other lamps per vertex.
 const char* kShadeVertex = R"(
 uniform mat4 uViewProjection;
 uniform vec3 uAmbient;
@@ -490,8 +491,8 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
     lightPosition_.fill(kNoLightPosition);
     lightDirection_.fill(kNoLightDirection);
     lightColor_.fill(kNoLightColor);
-    // Lamps are shaded per pixel, so only a few: spot lights (the bus's headlights) first, then the
-    // point lights nearest the main camera.
+    // Only a few lamps are shaded: spot lights (the bus's headlights) first, then the point lights
+    // nearest the main camera.
     lamps_.clear();
     Vec3 eye = mainEye_;
     for (const Light* l : world.lights()) {

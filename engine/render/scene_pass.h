@@ -98,7 +98,7 @@ private:
         size_t program = 0;
     };
     static constexpr int kDepthBuckets = 32;
-    static constexpr float kCellSize = 20;   // metres
+    static constexpr float kCellSize = 20;      // metres
     static constexpr float kGroundStep = 1.25f; // metres between the fine ground grid's vertices
     // An unused lamp slot: far below the ground, dark and without a cone.
     static constexpr Vec4 kNoLightPosition{0, -1e6f, 0, 1};
