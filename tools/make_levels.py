@@ -333,7 +333,7 @@ def race_level(n, junctions):
     kids += checkpoints_and_checks(p, pts, n, n % 2 == 1, racing=True)
     rng = random.Random(3000 + n)
     kids += traffic(rng, p, [route, opp_path], 2 + n // 2, 6.0 + 0.25 * n)
-    opp_speed = round(8.6 + 0.12 * n, 2)
+    opp_speed = round(8.2 + 0.06 * n, 2)
     kids.append({"prefab": "prefabs/world/opponent_bus.json", "id": f"{p}_opp", "name": "Opponent",
                  "transform": {"position": xyz(opp[0])},
                  "overrides": {"carrier/PathFollower": {"positions": [xyz(q) for q in opp_path], "speed": opp_speed}}})

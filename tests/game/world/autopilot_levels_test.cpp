@@ -83,8 +83,9 @@ std::vector<LevelCase> allLevels() {
         int mode;
         const char* name;
     } modes[] = {{1, "day"}, {2, "night"}, {3, "race"}};
-    // races 6, 9, 10 and 11 are still won by the opponent: the autopilot loses time on their left turns
-    const int unfinishedRaces[] = {6, 9, 10, 11};
+    // races 6 and 10 are still lost by the autopilot: it runs wide on their left turns into the
+    // opponent on the inside, whatever the opponent's speed
+    const int unfinishedRaces[] = {6, 10};
     for (const auto& m : modes)
         for (int level = 1; level <= 11; ++level) {
             if (m.mode == 3 && std::find(std::begin(unfinishedRaces), std::end(unfinishedRaces), level) !=
