@@ -524,6 +524,20 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
             float rim = std::sqrt(range * range + t * t - 2 * range * t * outer);
             float radius = std::max(t, rim);
             if (radius < range) lightReach_[i] = Vec4(position + forward * t, radius);
+            // A pair of headlights side by side, alike in beam, lights the road as one lamp between
+            // them with both their colours: half the work per pixel.
+            for (size_t j = 0; j < i; ++j) {
+                if (!lightIsSpot_[j] || lightPosition_[j].w != lightPosition_[i].w || lightColor_[j].w != lightColor_[i].w ||
+                    glm::length(Vec3(lightDirection_[j] - lightDirection_[i])) > 1e-3f * ramp ||
+                    glm::length(Vec3(lightPosition_[j]) - position) > kHeadlightPair)
+                    continue;
+                Vec3 shift = (position - Vec3(lightPosition_[j])) * 0.5f;
+                lightPosition_[j] += Vec4(shift, 0);
+                lightColor_[j] += Vec4(Vec3(lightColor_[i]), 0);
+                lightReach_[j] += Vec4(shift, glm::length(shift));
+                --lightCount_;
+                break;
+            }
         } else {
             lightDirection_[i] = kNoLightDirection;
             lightColor_[i] = Vec4(rgb(l->color) * l->intensity, 1);

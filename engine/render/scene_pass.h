@@ -89,7 +89,7 @@ private:
         float emission = 0;
     };
     static constexpr int kMaxLights = 4;
-    // The lamps one draw is lit by: up to two spot lights (the headlights) per pixel, the rest per
+    // The lamps one draw is lit by: one spot light (a pair of headlights) per pixel, the rest per
     // vertex; `program` indexes lit_, `key` tells two sets apart.
     struct LampSplit {
         std::array<int, kMaxLights> pixel{}, vertex{};
@@ -99,6 +99,7 @@ private:
     };
     static constexpr int kDepthBuckets = 32;
     static constexpr float kCellSize = 20;      // metres
+    static constexpr float kHeadlightPair = 3; // metres between two spot lights shaded as one
     static constexpr float kGroundStep = 1.25f; // metres between the fine ground grid's vertices
     // An unused lamp slot: far below the ground, dark and without a cone.
     static constexpr Vec4 kNoLightPosition{0, -1e6f, 0, 1};
@@ -126,7 +127,7 @@ private:
     };
     // Lamp slots compiled in per pixel and per vertex; lit_ holds each pair (pixel-major), and a draw
     // uses the smallest that holds its lamps.
-    static constexpr std::array<int, 2> kPixelLights{0, 2};
+    static constexpr std::array<int, 2> kPixelLights{0, 1};
     static constexpr std::array<int, 2> kVertexLights{0, kMaxLights};
     Vec3 mainEye_{0};
     std::vector<std::pair<float, const Light*>> lamps_;
