@@ -239,8 +239,8 @@ def fail_spots(junctions, offset_paths):
     return out
 
 
-def career_level(prefix, n, spec, night):
-    junctions, end, gated = spec
+def career_level(prefix, n, plan, night):
+    junctions, end, gated = plan
     p = f"{prefix}{n}"
     dirs, pts = line(junctions, LANE, 0.0)
     last = dirs[-1]
@@ -383,8 +383,8 @@ def main():
     scene = json.loads(path.read_text())
     objs = scene["objects"]
     for prefix, table, night in (("day", DAY, False), ("night", NIGHT, True)):
-        for n, spec in table.items():
-            kids, objective, dist = career_level(prefix, n, spec, night)
+        for n, plan in table.items():
+            kids, objective, dist = career_level(prefix, n, plan, night)
             # a careful driver at about 22 km/h, plus the start and the stop
             set_level(objs, f"{prefix}{n}", kids, objective, math.ceil((dist / 6.0 + 40.0) / 10.0) * 10)
     for n, junctions in RACE.items():
