@@ -6,6 +6,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics_world.h"
 #include "engine/graphics/minimap.h"
+#include "engine/render/minimap_views.h"
 #include "engine/render/scene_pass.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/ui_pass.h"
@@ -22,6 +23,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
     std::unique_ptr<Renderer> r(new Renderer());
     r->textures_ = std::make_unique<TextureCache>(options.assetRoot);
     r->scene_ = std::make_unique<ScenePass>(*r->textures_);
+    r->minimaps_ = std::make_unique<MinimapViews>(*r->scene_);
     r->ui_ = std::make_unique<UiPass>(*r->textures_, options.defaultFont, options.assetRoot);
     if (!r->scene_->init(error) || !r->ui_->init(error)) return nullptr;
     return r;
@@ -46,18 +48,20 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
         auto w = static_cast<float>(width), h = static_cast<float>(height);
         const Vec4& r = camera->rect;
         scene_->drawView(*camera, static_cast<int>(r.x * w), static_cast<int>(r.y * h), static_cast<int>(r.z * w),
-                         static_cast<int>(r.w * h), true, stats_);
+                         static_cast<int>(r.w * h), true, true, stats_);
     }
+    minimaps_->beginFrame();
     // Minimaps inside a canvas are drawn with it; one outside any UI uses its camera's rect.
     for (const Minimap* map : GraphicsWorld::of(runtime).minimaps()) {
         const Camera* view = map->camera.get();
         if (!view || !view->isActiveAndEnabled() || dynamic_cast<const RectTransform*>(&map->transform())) continue;
         auto w = static_cast<float>(width), h = static_cast<float>(height);
         const Vec4& r = view->rect;
-        scene_->drawView(*view, static_cast<int>(r.x * w), static_cast<int>(r.y * h), static_cast<int>(r.z * w),
-                         static_cast<int>(r.w * h), false, stats_);
+        minimaps_->draw(*map, *view, static_cast<int>(r.x * w), static_cast<int>(r.y * h), static_cast<int>(r.z * w),
+                        static_cast<int>(r.w * h), stats_);
     }
-    ui_->draw(runtime, *scene_, width, height, stats_);
+    ui_->draw(runtime, *minimaps_, width, height, stats_);
+    minimaps_->endFrame();
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class MinimapViews;
 class Runtime;
 class ScenePass;
 class TextureCache;
@@ -43,6 +44,7 @@ private:
 
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<ScenePass> scene_;
+    std::unique_ptr<MinimapViews> minimaps_;
     std::unique_ptr<UiPass> ui_;
     RenderStats stats_;
 };

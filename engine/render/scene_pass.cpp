@@ -691,7 +691,7 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
         uint32_t mask = 0;
-        for (int i = 0; i < lightCount_; ++i) {
+        for (int i = 0; i < viewLights_; ++i) {
             const Vec4& r = lightReach_[static_cast<size_t>(i)];
             if (glm::length(Vec3(r) - Vec3(cell.sphere)) < r.w + cell.sphere.w) mask |= 1u << i;
         }
@@ -776,8 +776,9 @@ void ScenePass::drawSprites(const GraphicsWorld& world, const Mat4& view, const 
     glDisable(GL_BLEND);
 }
 
-void ScenePass::drawView(const Camera& camera, int x, int y, int width, int height, bool sky, RenderStats& stats) {
+void ScenePass::drawView(const Camera& camera, int x, int y, int width, int height, bool sky, bool lamps, RenderStats& stats) {
     if (width <= 0 || height <= 0 || !world_) return;
+    viewLights_ = lamps ? lightCount_ : 0;
     glViewport(x, y, width, height);
     glScissor(x, y, width, height);
     glEnable(GL_SCISSOR_TEST);
@@ -820,7 +821,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
             glUniform2f(program->uniform("uFog"), fog.x, fog.y);
         }
     drawStatic(planes, eye, forward, stats);
-    LampSplit all = split((1u << lightCount_) - 1, false);
+    LampSplit all = split((1u << viewLights_) - 1, false);
     const GlProgram& moving = lit_[all.program].instanced;
     moving.use();
     uploadLamps(moving, all);

@@ -38,8 +38,9 @@ public:
     bool init(std::string& error);
     // Gathers this frame's shapes and lights; once per frame, before any view is drawn.
     void prepare(Runtime& runtime, RenderStats& stats);
-    // Draws through `camera` into the pixel rectangle (bottom-left origin), clearing it first.
-    void drawView(const Camera& camera, int x, int y, int width, int height, bool sky, RenderStats& stats);
+    // Draws through `camera` into the pixel rectangle (bottom-left origin), clearing it first;
+    // without `lamps` only the sun and the ambient light shade it.
+    void drawView(const Camera& camera, int x, int y, int width, int height, bool sky, bool lamps, RenderStats& stats);
 
 private:
     struct Instance {
@@ -166,6 +167,7 @@ private:
     Vec3 sunDirection_{0, -1, 0};
     Vec3 sunColor_{0};
     int lightCount_ = 0;
+    int viewLights_ = 0; // of them, the ones the current view is shaded by
     std::array<Vec4, kMaxLights> lightPosition_{};
     std::array<Vec4, kMaxLights> lightDirection_{};
     std::array<Vec4, kMaxLights> lightColor_{};

@@ -10,8 +10,8 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/minimap.h"
 #include "engine/platform/ads/ads_sdk.h"
+#include "engine/render/minimap_views.h"
 #include "engine/render/renderer.h"
-#include "engine/render/scene_pass.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -159,9 +159,9 @@ void UiPass::begin() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 }
 
-void UiPass::draw(Runtime& runtime, ScenePass& scene, int width, int height, RenderStats& stats) {
+void UiPass::draw(Runtime& runtime, MinimapViews& minimaps, int width, int height, RenderStats& stats) {
     runtime_ = &runtime;
-    scene_ = &scene;
+    minimaps_ = &minimaps;
     stats_ = &stats;
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
     begin();
@@ -300,7 +300,7 @@ void UiPass::drawMinimap(const Minimap& map, const RectTransform& rt, const Rect
     }
     flush();
     auto px = [](float v) { return static_cast<int>(std::lround(v)); };
-    scene_->drawView(*camera, px(rect.min.x), px(rect.min.y), px(rect.size.x), px(rect.size.y), false, *stats_);
+    minimaps_->draw(map, *camera, px(rect.min.x), px(rect.min.y), px(rect.size.x), px(rect.size.y), *stats_);
     begin();
 }
 

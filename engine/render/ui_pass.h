@@ -18,7 +18,7 @@ class Image;
 class Text;
 class Minimap;
 class RectTransform;
-class ScenePass;
+class MinimapViews;
 class TextureCache;
 struct Rect;
 struct RenderStats;
@@ -35,7 +35,7 @@ public:
     UiPass& operator=(const UiPass&) = delete;
 
     bool init(std::string& error);
-    void draw(Runtime& runtime, ScenePass& scene, int width, int height, RenderStats& stats);
+    void draw(Runtime& runtime, MinimapViews& minimaps, int width, int height, RenderStats& stats);
 
 private:
     struct Vertex {
@@ -80,7 +80,7 @@ private:
 
     // This frame.
     Runtime* runtime_ = nullptr;
-    ScenePass* scene_ = nullptr;
+    MinimapViews* minimaps_ = nullptr;
     RenderStats* stats_ = nullptr;
     Vec2 screen_{0, 0};
     float canvasScale_ = 1;

@@ -12,6 +12,7 @@
 #include "engine/graphics/minimap.h"
 #include "engine/graphics/shape.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/render/minimap_views.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_group.h"
@@ -214,6 +215,53 @@ TEST_F(Pictures, MinimapShowsItsCameraInItsRectangleAndHidesAtZeroScale) {
     Region rest{kWidth * 3 / 10 + 2, 0, kWidth, kHeight};
     EXPECT_GT(countPixels(corner, topLeft, magenta), 300);
     EXPECT_EQ(countPixels(corner, rest, magenta), 0);
+}
+
+// The map's picture is kept between frames; it must still follow its camera at once, its size
+// at once, and the scene within a few frames.
+TEST_F(Pictures, KeptMinimapFollowsItsCameraAndSizeAtOnceAndTheSceneSoon) {
+    TownScene town(false);
+    GameObject& marker = town.scene->createObject("FarMarker");
+    marker.addComponent<Shape>().color = {0.9f, 0.05f, 0.9f, 1};
+    marker.transform().setPosition({500, 0, 500});
+    marker.transform().setLocalScale({20, 1, 20});
+    GameObject& mapCam = town.scene->createObject("MapCamera");
+    Camera& top = mapCam.addComponent<Camera>();
+    top.orthographic = true;
+    top.orthographicSize = 40;
+    top.clearFlags = CameraClear::SolidColor;
+    mapCam.transform().setPosition({500, 100, 500});
+    mapCam.transform().setEulerAngles({90, 0, 0});
+    GameObject& map = town.uiObject("Minimap", *town.canvas, {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {300, 300});
+    map.addComponent<Minimap>().camera = &top;
+    Region mapRegion = regionOf(TownScene::rect(map).screenRect({kWidth, kHeight}), kHeight);
+
+    Picture first = render(town.rt, "kept_minimap_first");
+    Picture second = render(town.rt, "kept_minimap_second");
+    EXPECT_GT(countPixels(first, mapRegion, magenta), 1000);
+    EXPECT_EQ(difference(first, second, mapRegion), 0) << "a kept picture is the one drawn";
+
+    mapCam.transform().setPosition({0, 100, 0});
+    EXPECT_EQ(countPixels(render(town.rt, "kept_minimap_camera_away"), mapRegion, magenta), 0);
+    mapCam.transform().setPosition({500, 100, 500});
+    EXPECT_GT(countPixels(render(town.rt, "kept_minimap_camera_back"), mapRegion, magenta), 1000);
+    mapCam.transform().setEulerAngles({90, 45, 0});
+    Picture turned = render(town.rt, "kept_minimap_camera_turned");
+    EXPECT_GT(difference(turned, second, mapRegion), 1) << "turning the camera redraws the map";
+    mapCam.transform().setEulerAngles({90, 0, 0});
+
+    TownScene::rect(map).setLocalScale({0.5f, 0.5f, 1});
+    Region half = regionOf(TownScene::rect(map).screenRect({kWidth, kHeight}), kHeight);
+    Picture small = render(town.rt, "kept_minimap_half_size");
+    EXPECT_GT(countPixels(small, half, magenta), 200);
+    EXPECT_EQ(countPixels(small, kWhole, magenta), countPixels(small, half, magenta));
+    TownScene::rect(map).setLocalScale({1, 1, 1});
+    EXPECT_GT(countPixels(render(town.rt, "kept_minimap_full_size"), mapRegion, magenta), 1000);
+
+    marker.transform().setPosition({-500, 0, -500});
+    Picture later;
+    for (int64_t i = 0; i < MinimapViews::kRefreshFrames; ++i) later = render(town.rt, "kept_minimap_marker_gone");
+    EXPECT_EQ(countPixels(later, kWhole, magenta), 0) << "the map shows the scene as it is within a few frames";
 }
 
 TEST_F(Pictures, BillboardSpriteShowsInTheWorld) {
