@@ -1,6 +1,7 @@
 // A driving frame on software GL: a town of 2,000 static boxes, a bus and traffic that move, a
 // chase camera, the day light, a HUD with a ticking timer and the minimap, at 1280×720 offscreen.
-// The night variant turns the sun off and two headlights and four street lights on.
+// The night variant turns the sun off and two headlights and four street lights on; another drops
+// the HUD with its minimap.
 // Counters: fps (frames per wall-clock second, drawing finished with glFinish), and allocations
 // per frame (operator new calls) once the caches are warm.
 #include <benchmark/benchmark.h>
@@ -63,6 +64,7 @@ struct DrivingScene {
     Runtime rt;
     std::vector<GameObject*> lamps; // headlights and street lights, on at night
     GameObject* sun = nullptr;
+    GameObject* hud = nullptr;
     std::shared_ptr<Material> daySky = std::make_shared<Material>("materials/day_sky.json");
     std::shared_ptr<Material> nightSky = std::make_shared<Material>("materials/night_sky.json");
     std::unique_ptr<Window> window;
@@ -137,6 +139,7 @@ struct DrivingScene {
         mapCam.transform().setEulerAngles({90, 0, 0});
 
         GameObject& canvas = scene.createObject("Canvas", std::make_unique<RectTransform>());
+        hud = &canvas;
         Canvas& c = canvas.addComponent<Canvas>();
         c.setScaleMode(ScaleMode::ScaleWithScreenSize);
         c.setReferenceResolution({1280, 720});
@@ -194,8 +197,9 @@ DrivingScene& scene() {
     return s;
 }
 
-void frames(benchmark::State& state, bool draw, bool night = false) {
+void frames(benchmark::State& state, bool draw, bool night = false, bool hud = true) {
     DrivingScene& s = scene();
+    s.hud->setActive(hud);
     for (GameObject* lamp : s.lamps) lamp->setActive(night);
     s.sun->setActive(!night);
     s.rt.service<RenderSettings>().skybox = night ? s.nightSky : s.daySky;
@@ -230,10 +234,13 @@ void frames(benchmark::State& state, bool draw, bool night = false) {
 void BM_DrivingFrameWithDrawing(benchmark::State& state) { frames(state, true); }
 void BM_DrivingFrameWithoutDrawing(benchmark::State& state) { frames(state, false); }
 void BM_NightDrivingFrameWithDrawing(benchmark::State& state) { frames(state, true, true); }
+// The same day frame without the HUD and its minimap: what the 2D part and the map cost.
+void BM_DrivingFrameWithoutHud(benchmark::State& state) { frames(state, true, false, false); }
 
 BENCHMARK(BM_DrivingFrameWithDrawing)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_DrivingFrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_NightDrivingFrameWithDrawing)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_DrivingFrameWithoutHud)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_DrivingFrameWithDrawing)->Name("BM_DrivingFrameWithDrawing/main_thread_cpu")->Unit(benchmark::kMillisecond);
 
 } // namespace
