@@ -28,6 +28,20 @@ namespace {
 // face anyway, and software GL pays for every instruction per pixel. Lamps (headlights, street
 // lights) light the ground per vertex of a fine grid; on other faces the headlights are worked out
 // per pixel, so that their beam keeps its shape on a wall, and the other lamps per vertex.
+// One lamp's light on a surface, the same whether it is worked out per vertex or per pixel:
+// position (xyz, 1 / range), direction (xyz: minus the beam direction over the cone's ramp width,
+// 0 for a point light), colour (rgb times intensity, w: where the cone's ramp starts).
+const char* kLampLight = R"(
+vec3 lampLight(vec3 world, vec3 n, vec4 position, vec4 direction, vec4 color) {
+    vec3 toLight = position.xyz - world;
+    float d2 = max(dot(toLight, toLight), 1e-8);
+    float inv = inversesqrt(d2);
+    float fade = clamp(1.0 - d2 * inv * position.w, 0.0, 1.0);
+    float cone = clamp(dot(toLight, direction.xyz) * inv + color.w, 0.0, 1.0);
+    return color.rgb * (fade * fade * cone * max(dot(n, toLight) * inv, 0.0));
+}
+)";
+
 const char* kShadeVertex = R"(
 uniform mat4 uViewProjection;
 uniform vec3 uAmbient;
@@ -52,14 +66,8 @@ void shade(vec3 world, vec3 n, vec4 color, float glow) {
     vAlbedo = color.rgb * (1.0 - emission);
 #if VERTEX_LIGHTS > 0
     vec3 extra = vec3(0.0);
-    for (int i = 0; i < VERTEX_LIGHTS; ++i) {
-        vec3 toLight = uVertexLightPosition[i].xyz - world;
-        float d2 = max(dot(toLight, toLight), 1e-8);
-        float inv = inversesqrt(d2);
-        float fade = clamp(1.0 - d2 * inv * uVertexLightPosition[i].w, 0.0, 1.0);
-        float cone = clamp(dot(toLight, uVertexLightDirection[i].xyz) * inv + uVertexLightColor[i].w, 0.0, 1.0);
-        extra += uVertexLightColor[i].rgb * (fade * fade * cone * max(dot(n, toLight) * inv, 0.0));
-    }
+    for (int i = 0; i < VERTEX_LIGHTS; ++i)
+        extra += lampLight(world, n, uVertexLightPosition[i], uVertexLightDirection[i], uVertexLightColor[i]);
     vLit += vAlbedo * extra;
 #endif
     vFog = clamp((length(world - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
@@ -115,14 +123,8 @@ void main() {
     // Faces are flat, so the interpolated normal is already of unit length.
     vec3 n = vNormal;
     vec3 extra = vec3(0.0);
-    for (int i = 0; i < LIGHTS; ++i) {
-        vec3 toLight = uLightPosition[i].xyz - vWorld;
-        float d2 = max(dot(toLight, toLight), 1e-8);
-        float inv = inversesqrt(d2);
-        float fade = clamp(1.0 - d2 * inv * uLightPosition[i].w, 0.0, 1.0);
-        float cone = clamp(dot(toLight, uLightDirection[i].xyz) * inv + uLightColor[i].w, 0.0, 1.0);
-        extra += uLightColor[i].rgb * (fade * fade * cone * max(dot(n, toLight) * inv, 0.0));
-    }
+    for (int i = 0; i < LIGHTS; ++i)
+        extra += lampLight(vWorld, n, uLightPosition[i], uLightDirection[i], uLightColor[i]);
     c += vAlbedo * extra;
 #endif
     fragColor = vec4(mix(c, uFogColor, vFog), 1.0);
@@ -234,9 +236,11 @@ ScenePass::~ScenePass() {
 bool ScenePass::init(std::string& error) {
     for (size_t p = 0; p < kPixelLights.size(); ++p)
         for (size_t v = 0; v < kVertexLights.size(); ++v) {
-            std::string vertex = "#define VERTEX_LIGHTS " + std::to_string(kVertexLights[v]) + "\n" + kShadeVertex;
+            std::string vertex =
+                "#define VERTEX_LIGHTS " + std::to_string(kVertexLights[v]) + "\n" + kLampLight + kShadeVertex;
             std::string instanced = vertex + kInstancedMain, baked = vertex + kBakedMain;
-            std::string fragment = "#define LIGHTS " + std::to_string(kPixelLights[p]) + "\n" + kLitFragment;
+            std::string fragment =
+                "#define LIGHTS " + std::to_string(kPixelLights[p]) + "\n" + kLampLight + kLitFragment;
             LitPrograms& programs = lit_[p * kVertexLights.size() + v];
             if (!programs.instanced.build("lit", instanced.c_str(), fragment.c_str(), error)) return false;
             if (!programs.baked.build("baked", baked.c_str(), fragment.c_str(), error)) return false;
