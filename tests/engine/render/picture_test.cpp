@@ -182,8 +182,8 @@ TEST_F(Pictures, HighestDepthCameraIsTheView) {
     EXPECT_EQ(countPixels(render(town.rt, "chase_camera"), kTopMiddle, magenta), 0);
 }
 
-TEST_F(Pictures, MinimapShowsItsCameraInItsRectangleAndHidesAtZeroScale) {
-    TownScene town(false);
+// A magenta marker far from the town and a top-down map camera over it.
+Camera& farMapCamera(TownScene& town) {
     GameObject& marker = town.scene->createObject("FarMarker");
     marker.addComponent<Shape>().color = {0.9f, 0.05f, 0.9f, 1};
     marker.transform().setPosition({500, 0, 500});
@@ -192,10 +192,16 @@ TEST_F(Pictures, MinimapShowsItsCameraInItsRectangleAndHidesAtZeroScale) {
     Camera& top = mapCam.addComponent<Camera>();
     top.orthographic = true;
     top.orthographicSize = 40;
-    top.depth = 10; // would win as the main view were it not the minimap's
     top.clearFlags = CameraClear::SolidColor;
     mapCam.transform().setPosition({500, 100, 500});
     mapCam.transform().setEulerAngles({90, 0, 0});
+    return top;
+}
+
+TEST_F(Pictures, MinimapShowsItsCameraInItsRectangleAndHidesAtZeroScale) {
+    TownScene town(false);
+    Camera& top = farMapCamera(town);
+    top.depth = 10; // would win as the main view were it not the minimap's
     GameObject& map = town.uiObject("Minimap", *town.canvas, {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {300, 300});
     map.addComponent<Minimap>().camera = &top;
     Region mapRegion = regionOf(TownScene::rect(map).screenRect({kWidth, kHeight}), kHeight);
@@ -221,17 +227,7 @@ TEST_F(Pictures, MinimapShowsItsCameraInItsRectangleAndHidesAtZeroScale) {
 // at once, and the scene within a few frames.
 TEST_F(Pictures, KeptMinimapFollowsItsCameraAndSizeAtOnceAndTheSceneSoon) {
     TownScene town(false);
-    GameObject& marker = town.scene->createObject("FarMarker");
-    marker.addComponent<Shape>().color = {0.9f, 0.05f, 0.9f, 1};
-    marker.transform().setPosition({500, 0, 500});
-    marker.transform().setLocalScale({20, 1, 20});
-    GameObject& mapCam = town.scene->createObject("MapCamera");
-    Camera& top = mapCam.addComponent<Camera>();
-    top.orthographic = true;
-    top.orthographicSize = 40;
-    top.clearFlags = CameraClear::SolidColor;
-    mapCam.transform().setPosition({500, 100, 500});
-    mapCam.transform().setEulerAngles({90, 0, 0});
+    Camera& top = farMapCamera(town);
     GameObject& map = town.uiObject("Minimap", *town.canvas, {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {300, 300});
     map.addComponent<Minimap>().camera = &top;
     Region mapRegion = regionOf(TownScene::rect(map).screenRect({kWidth, kHeight}), kHeight);
@@ -241,14 +237,14 @@ TEST_F(Pictures, KeptMinimapFollowsItsCameraAndSizeAtOnceAndTheSceneSoon) {
     EXPECT_GT(countPixels(first, mapRegion, magenta), 1000);
     EXPECT_EQ(difference(first, second, mapRegion), 0) << "a kept picture is the one drawn";
 
-    mapCam.transform().setPosition({0, 100, 0});
+    top.transform().setPosition({0, 100, 0});
     EXPECT_EQ(countPixels(render(town.rt, "kept_minimap_camera_away"), mapRegion, magenta), 0);
-    mapCam.transform().setPosition({500, 100, 500});
+    top.transform().setPosition({500, 100, 500});
     EXPECT_GT(countPixels(render(town.rt, "kept_minimap_camera_back"), mapRegion, magenta), 1000);
-    mapCam.transform().setEulerAngles({90, 45, 0});
+    top.transform().setEulerAngles({90, 45, 0});
     Picture turned = render(town.rt, "kept_minimap_camera_turned");
     EXPECT_GT(difference(turned, second, mapRegion), 1) << "turning the camera redraws the map";
-    mapCam.transform().setEulerAngles({90, 0, 0});
+    top.transform().setEulerAngles({90, 0, 0});
 
     TownScene::rect(map).setLocalScale({0.5f, 0.5f, 1});
     Region half = regionOf(TownScene::rect(map).screenRect({kWidth, kHeight}), kHeight);
@@ -258,7 +254,7 @@ TEST_F(Pictures, KeptMinimapFollowsItsCameraAndSizeAtOnceAndTheSceneSoon) {
     TownScene::rect(map).setLocalScale({1, 1, 1});
     EXPECT_GT(countPixels(render(town.rt, "kept_minimap_full_size"), mapRegion, magenta), 1000);
 
-    marker.transform().setPosition({-500, 0, -500});
+    town.scene->find("FarMarker")->transform().setPosition({-500, 0, -500});
     Picture later;
     for (int64_t i = 0; i < MinimapViews::kRefreshFrames; ++i) later = render(town.rt, "kept_minimap_marker_gone");
     EXPECT_EQ(countPixels(later, kWhole, magenta), 0) << "the map shows the scene as it is within a few frames";
