@@ -227,6 +227,7 @@ void frames(benchmark::State& state, bool draw, bool night = false, bool hud = t
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     if (draw) {
         state.counters["draw_calls"] = s.renderer->stats().drawCalls;
+        state.counters["triangles"] = s.renderer->stats().triangles;
         state.counters["shapes"] = s.renderer->stats().shapes;
     }
 }

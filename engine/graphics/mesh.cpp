@@ -56,9 +56,8 @@ MeshData plane() {
     return m;
 }
 
-MeshData cylinder() {
+MeshData cylinder(int n) {
     MeshData m;
-    const int n = 16;
     for (int i = 0; i < n; ++i) {
         float a0 = kTau * static_cast<float>(i) / n, a1 = kTau * static_cast<float>(i + 1) / n;
         Vec3 b0{0.5f * std::cos(a0), -1, 0.5f * std::sin(a0)}, b1{0.5f * std::cos(a1), -1, 0.5f * std::sin(a1)};
@@ -72,9 +71,8 @@ MeshData cylinder() {
 
 // A sphere 1 across; a capsule when `stretch` lifts the upper half and lowers the lower half,
 // with a straight band between them.
-MeshData roundShape(float stretch) {
+MeshData roundShape(float stretch, int segments, int rings) {
     MeshData m;
-    const int segments = 16, rings = 10;
     auto at = [&](int ring, int seg, float shift) {
         float lat = std::numbers::pi_v<float> * (static_cast<float>(ring) / rings - 0.5f);
         float lon = kTau * static_cast<float>(seg) / segments;
@@ -94,12 +92,14 @@ MeshData roundShape(float stretch) {
 
 } // namespace
 
-MeshData buildMesh(MeshKind kind) {
+MeshData buildMesh(MeshKind kind, MeshDetail detail) {
+    bool full = detail == MeshDetail::Full;
+    int segments = full ? 16 : 8, rings = full ? 10 : 6; // rings even, so the equator is an edge
     switch (kind) {
     case MeshKind::Box: return box();
-    case MeshKind::Cylinder: return cylinder();
-    case MeshKind::Capsule: return roundShape(0.5f);
-    case MeshKind::Sphere: return roundShape(0);
+    case MeshKind::Cylinder: return cylinder(segments);
+    case MeshKind::Capsule: return roundShape(0.5f, segments, rings);
+    case MeshKind::Sphere: return roundShape(0, segments, rings);
     case MeshKind::Plane: return plane();
     }
     return box();

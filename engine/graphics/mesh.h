@@ -23,6 +23,10 @@ struct MeshData {
     std::vector<uint16_t> indices;
 };
 
-MeshData buildMesh(MeshKind kind);
+// How finely round shapes are cut. Far views take the coarse cut: a tree crown 50 m away is a
+// few dozen pixels across, and software GL pays for every triangle it is sent.
+enum class MeshDetail { Full, Coarse };
+
+MeshData buildMesh(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 
 } // namespace engine

@@ -16,44 +16,53 @@ constexpr float kStillPixels = 1;
 
 } // namespace
 
-MinimapViews::~MinimapViews() {
-    for (View& v : views_) release(v);
+MinimapViews::~MinimapViews() = default;
+
+void MinimapViews::refresh(const Minimap& map, const Camera& camera, int width, int height, RenderStats& stats) {
+    if (width <= 0 || height <= 0) return;
+    View& view = viewOf(map, camera);
+    view.shownAt = frame_;
+    update(view, camera, width, height, stats);
+}
+
+bool MinimapViews::update(View& view, const Camera& camera, int width, int height, RenderStats& stats) {
+    Mat4 viewProjection = camera.projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera.viewMatrix();
+    if (!stale(view, viewProjection, width, height)) return true;
+    if (!view.buffer.reserve(width, height)) {
+        view.width = view.height = 0;
+        return false;
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, view.buffer.framebuffer());
+    scene_.drawView(camera, 0, 0, width, height, false, false, stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    view.width = width;
+    view.height = height;
+    view.viewProjection = viewProjection;
+    view.drawnAt = frame_;
+    return true;
 }
 
 void MinimapViews::draw(const Minimap& map, const Camera& camera, int x, int y, int width, int height, RenderStats& stats) {
     if (width <= 0 || height <= 0) return;
     View& view = viewOf(map, camera);
     view.shownAt = frame_;
+    if (!update(view, camera, width, height, stats)) {
+        // No offscreen buffer to keep it in: drawn straight onto the screen as it is.
+        scene_.drawView(camera, x, y, width, height, false, false, stats);
+        return;
+    }
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    Mat4 viewProjection = camera.projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera.viewMatrix();
-    if (stale(view, viewProjection, width, height)) {
-        if (!reserve(view, width, height)) {
-            // No offscreen buffer to keep it in: drawn straight onto the screen as it is.
-            scene_.drawView(camera, x, y, width, height, false, false, stats);
-            return;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
-        scene_.drawView(camera, 0, 0, width, height, false, false, stats);
-        view.width = width;
-        view.height = height;
-        view.viewProjection = viewProjection;
-        view.drawnAt = frame_;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, view.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, view.buffer.framebuffer());
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
 void MinimapViews::endFrame() {
-    auto gone = std::remove_if(views_.begin(), views_.end(), [this](View& v) {
-        if (v.shownAt == frame_) return false;
-        release(v);
-        return true;
-    });
-    views_.erase(gone, views_.end());
+    std::erase_if(views_, [this](const View& v) { return v.shownAt != frame_; });
 }
 
 MinimapViews::View& MinimapViews::viewOf(const Minimap& map, const Camera& camera) {
@@ -87,41 +96,6 @@ bool MinimapViews::stale(const View& view, const Mat4& viewProjection, int width
         if (!(glm::length(moved) < kStillPixels)) return true;
     }
     return false;
-}
-
-bool MinimapViews::reserve(View& view, int width, int height) {
-    if (view.framebuffer && width <= view.capacityWidth && height <= view.capacityHeight) return true;
-    release(view);
-    view.capacityWidth = std::max(width, view.capacityWidth);
-    view.capacityHeight = std::max(height, view.capacityHeight);
-    glGenRenderbuffers(1, &view.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, view.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, view.capacityWidth, view.capacityHeight);
-    glGenRenderbuffers(1, &view.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, view.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, view.capacityWidth, view.capacityHeight);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &view.framebuffer);
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, view.color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, view.depth);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    if (!complete) {
-        release(view);
-        view.capacityWidth = view.capacityHeight = 0;
-    }
-    return complete;
-}
-
-void MinimapViews::release(View& view) {
-    if (view.framebuffer) glDeleteFramebuffers(1, &view.framebuffer);
-    if (view.color) glDeleteRenderbuffers(1, &view.color);
-    if (view.depth) glDeleteRenderbuffers(1, &view.depth);
-    view.framebuffer = view.color = view.depth = 0;
-    view.width = view.height = 0;
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/render/offscreen_buffer.h"
 
 namespace engine {
 
@@ -31,8 +32,12 @@ public:
     static constexpr int64_t kRefreshFrames = 3;
 
     void beginFrame() { ++frame_; }
+    // Brings the offscreen picture of `map` up to date for a rectangle of this size. Done before
+    // the screen's own drawing starts: software GL finishes the picture it is drawing whenever
+    // another framebuffer is bound, so a map drawn in the middle of the screen's frame splits it.
+    void refresh(const Minimap& map, const Camera& camera, int width, int height, RenderStats& stats);
     // Shows `map` through `camera` in the pixel rectangle (bottom-left origin) of the framebuffer
-    // bound for drawing.
+    // bound for drawing, refreshing its picture first if that was not done.
     void draw(const Minimap& map, const Camera& camera, int x, int y, int width, int height, RenderStats& stats);
     // Frees the buffers of the minimaps not shown this frame.
     void endFrame();
@@ -41,18 +46,16 @@ private:
     struct View {
         Ref<const Minimap> map;
         Ref<const Camera> camera;
-        GLuint framebuffer = 0, color = 0, depth = 0;
-        int capacityWidth = 0, capacityHeight = 0; // of the buffers; a picture uses their bottom-left part
-        int width = 0, height = 0;
+        OffscreenBuffer buffer;
+        int width = 0, height = 0; // of the picture drawn, 0 when there is none
         Mat4 viewProjection{1};
         int64_t drawnAt = 0, shownAt = 0;
     };
 
     View& viewOf(const Minimap& map, const Camera& camera);
+    // False when the picture could not be kept offscreen.
+    bool update(View& view, const Camera& camera, int width, int height, RenderStats& stats);
     bool stale(const View& view, const Mat4& viewProjection, int width, int height) const;
-    // False when no offscreen buffer of that size can be made.
-    static bool reserve(View& view, int width, int height);
-    static void release(View& view);
 
     ScenePass& scene_;
     std::vector<View> views_;

@@ -1,6 +1,8 @@
 #include "engine/render/renderer.h"
 
 #include <epoxy/gl.h>
+#include <array>
+#include <cmath>
 
 #include "engine/core/runtime.h"
 #include "engine/graphics/camera.h"
@@ -37,7 +39,27 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
     // Pointers are hit-tested against the picture as drawn.
     UiSystem::of(runtime).setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     scene_->prepare(runtime, stats_);
-    Camera* camera = GraphicsWorld::of(runtime).mainCamera();
+    GraphicsWorld& world = GraphicsWorld::of(runtime);
+    auto w = static_cast<float>(width), h = static_cast<float>(height);
+    auto cameraRect = [w, h](const Camera& c) {
+        const Vec4& r = c.rect;
+        return std::array<int, 4>{static_cast<int>(r.x * w), static_cast<int>(r.y * h), static_cast<int>(r.z * w),
+                                  static_cast<int>(r.w * h)};
+    };
+    // Minimaps inside a canvas take the size of their element; one outside any UI its camera's rect.
+    minimaps_->beginFrame();
+    for (const Minimap* map : world.minimaps()) {
+        const Camera* view = map->camera.get();
+        if (!view || !view->isActiveAndEnabled()) continue;
+        if (const auto* rt = dynamic_cast<const RectTransform*>(&map->transform())) {
+            Vec2 size = rt->screenRect({w, h}).size;
+            minimaps_->refresh(*map, *view, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)), stats_);
+        } else {
+            auto r = cameraRect(*view);
+            minimaps_->refresh(*map, *view, r[2], r[3], stats_);
+        }
+    }
+    Camera* camera = world.mainCamera();
     bool fullView = camera && camera->rect == Vec4(0, 0, 1, 1);
     if (!fullView) {
         glViewport(0, 0, width, height);
@@ -45,20 +67,14 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (camera) {
-        auto w = static_cast<float>(width), h = static_cast<float>(height);
-        const Vec4& r = camera->rect;
-        scene_->drawView(*camera, static_cast<int>(r.x * w), static_cast<int>(r.y * h), static_cast<int>(r.z * w),
-                         static_cast<int>(r.w * h), true, true, stats_);
+        auto r = cameraRect(*camera);
+        scene_->drawView(*camera, r[0], r[1], r[2], r[3], true, true, stats_);
     }
-    minimaps_->beginFrame();
-    // Minimaps inside a canvas are drawn with it; one outside any UI uses its camera's rect.
-    for (const Minimap* map : GraphicsWorld::of(runtime).minimaps()) {
+    for (const Minimap* map : world.minimaps()) {
         const Camera* view = map->camera.get();
         if (!view || !view->isActiveAndEnabled() || dynamic_cast<const RectTransform*>(&map->transform())) continue;
-        auto w = static_cast<float>(width), h = static_cast<float>(height);
-        const Vec4& r = view->rect;
-        minimaps_->draw(*map, *view, static_cast<int>(r.x * w), static_cast<int>(r.y * h), static_cast<int>(r.z * w),
-                        static_cast<int>(r.w * h), stats_);
+        auto r = cameraRect(*view);
+        minimaps_->draw(*map, *view, r[0], r[1], r[2], r[3], stats_);
     }
     ui_->draw(runtime, *minimaps_, width, height, stats_);
     minimaps_->endFrame();

@@ -21,6 +21,7 @@ struct RendererOptions {
 // What the last frame cost the GPU side.
 struct RenderStats {
     int drawCalls = 0;
+    int triangles = 0; // sent to GL, before culling of back faces
     int shapes = 0;
     int uiQuads = 0;
 };

@@ -252,6 +252,7 @@ bool ScenePass::init(std::string& error) {
     for (int k = 0; k < kMeshKindCount; ++k) {
         MeshBuffers& m = meshes_[static_cast<size_t>(k)];
         meshData_[static_cast<size_t>(k)] = buildMesh(static_cast<MeshKind>(k));
+        coarseMeshData_[static_cast<size_t>(k)] = buildMesh(static_cast<MeshKind>(k), MeshDetail::Coarse);
         const MeshData& data = meshData_[static_cast<size_t>(k)];
         m.radius = 0;
         for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position));
@@ -357,8 +358,15 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     // shaded only in the cells it reaches. A shape's vertices stay together (its colour is refreshed
     // as one range) while its triangles may be spread over cells: large planes (grass, whole roads)
     // are cut into pieces of at most a cell, each in the cell of its centre.
+    // The ground is layers of planes (grass, roads, markings on them): a cell draws its pieces from
+    // the highest down, so that the layers below fail the depth test instead of being shaded twice.
+    struct GroundPiece {
+        float height;
+        std::vector<uint32_t> quad, fine;
+    };
     struct CellTriangles {
-        std::vector<uint32_t> solid, ground, fine;
+        std::vector<uint32_t> solid, coarse;
+        std::vector<GroundPiece> ground;
     };
     std::map<std::pair<int, int>, CellTriangles> byCell;
     auto cellOf = [](const Vec3& p) {
@@ -394,11 +402,13 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
             for (int a = 0; a < nx; ++a)
                 for (int b = 0; b < nz; ++b) {
                     float x0 = at(a, nx), x1 = at(a + 1, nx), z0 = at(b, nz), z1 = at(b + 1, nz);
-                    CellTriangles& cell = byCell[cellOf(Vec3(model * Vec4((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f, 1)))];
+                    Vec3 centre(model * Vec4((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f, 1));
+                    GroundPiece& piece = byCell[cellOf(centre)].ground.emplace_back();
+                    piece.height = centre.y;
                     auto base = static_cast<uint32_t>(bakedVertices_.size());
                     for (const MeshVertex& v : planeMesh.vertices)
                         emit({v.position.x < 0 ? x0 : x1, v.position.y, v.position.z < 0 ? z0 : z1}, v.normal);
-                    for (uint16_t index : planeMesh.indices) cell.ground.push_back(base + index);
+                    for (uint16_t index : planeMesh.indices) piece.quad.push_back(base + index);
                     // The grid's quads wind as the mesh's own quad: corners (x0,z0) (x0,z1) (x1,z1) (x1,z0).
                     base = static_cast<uint32_t>(bakedVertices_.size());
                     for (int u = 0; u <= gx; ++u)
@@ -409,19 +419,28 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
                     auto corner = [&](int u, int w) { return base + static_cast<uint32_t>(u * (gz + 1) + w); };
                     for (int u = 0; u < gx; ++u)
                         for (int w = 0; w < gz; ++w)
-                            cell.fine.insert(cell.fine.end(), {corner(u, w), corner(u, w + 1), corner(u + 1, w + 1), corner(u, w),
+                            piece.fine.insert(piece.fine.end(), {corner(u, w), corner(u, w + 1), corner(u + 1, w + 1), corner(u, w),
                                                                corner(u + 1, w + 1), corner(u + 1, w)});
                 }
         } else {
+            // Round shapes also get their coarse cut for far views; boxes serve both as they are.
+            CellTriangles& cell = byCell[cellOf(shape.transform().position())];
             const MeshData& mesh = meshData_[static_cast<size_t>(shape.mesh)];
+            const MeshData& coarse = coarseMeshData_[static_cast<size_t>(shape.mesh)];
             auto base = static_cast<uint32_t>(bakedVertices_.size());
             for (const MeshVertex& v : mesh.vertices) emit(v.position, v.normal);
-            auto& list = byCell[cellOf(shape.transform().position())].solid;
-            for (uint16_t index : mesh.indices) list.push_back(base + index);
+            for (uint16_t index : mesh.indices) cell.solid.push_back(base + index);
+            if (coarse.indices.size() < mesh.indices.size()) {
+                base = static_cast<uint32_t>(bakedVertices_.size());
+                for (const MeshVertex& v : coarse.vertices) emit(v.position, v.normal);
+                for (uint16_t index : coarse.indices) cell.coarse.push_back(base + index);
+            } else {
+                cell.coarse.insert(cell.coarse.end(), cell.solid.end() - static_cast<std::ptrdiff_t>(mesh.indices.size()), cell.solid.end());
+            }
         }
         record.count = bakedVertices_.size() - record.first;
     }
-    for (const auto& [key, triangles] : byCell) {
+    for (auto& [key, triangles] : byCell) {
         Cell cell;
         Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
         auto append = [&](const std::vector<uint32_t>& indices, Range& range) {
@@ -435,8 +454,16 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
             bakedIndices_.insert(bakedIndices_.end(), indices.begin(), indices.end());
         };
         append(triangles.solid, cell.solid);
-        append(triangles.ground, cell.ground);
-        append(triangles.fine, cell.fine);
+        append(triangles.coarse, cell.coarse);
+        std::stable_sort(triangles.ground.begin(), triangles.ground.end(),
+                         [](const GroundPiece& a, const GroundPiece& b) { return a.height > b.height; });
+        std::vector<uint32_t> quads, fine;
+        for (const GroundPiece& piece : triangles.ground) {
+            quads.insert(quads.end(), piece.quad.begin(), piece.quad.end());
+            fine.insert(fine.end(), piece.fine.begin(), piece.fine.end());
+        }
+        append(quads, cell.ground);
+        append(fine, cell.fine);
         if (cell.solid.count + cell.ground.count == 0) continue;
         cell.sphere = Vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
         cells_.push_back(cell);
@@ -640,7 +667,7 @@ void ScenePass::uploadLamps(const GlProgram& program, const LampSplit& lamps) co
     upload("uVertexLightPosition", "uVertexLightDirection", "uVertexLightColor", lamps.vertex, lamps.vertices, kVertexLights[v]);
 }
 
-void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, RenderStats& stats) {
+void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, bool closeUp, RenderStats& stats) {
     visibleCells_.clear();
     for (const Cell& cell : cells_) {
         Vec3 centre(cell.sphere);
@@ -661,6 +688,7 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
     uint32_t currentLamps = UINT32_MAX;
     auto flush = [&] {
         if (runCounts_.empty()) return;
+        for (GLsizei count : runCounts_) stats.triangles += count / 3;
         glMultiDrawElements(GL_TRIANGLES, runCounts_.data(), GL_UNSIGNED_INT, runOffsets_.data(),
                             static_cast<GLsizei>(runCounts_.size()));
         ++stats.drawCalls;
@@ -704,7 +732,11 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
     }
     // Solid shapes first, near to far; then the ground, mostly hidden behind them. The ground is lit
     // per vertex of its fine grid; solids take the headlights per pixel and the rest per vertex.
-    for (size_t c = 0; c < visibleCells_.size(); ++c) draw(cellLamps_[c], visibleCells_[c].second->solid);
+    for (size_t c = 0; c < visibleCells_.size(); ++c) {
+        const Cell& cell = *visibleCells_[c].second;
+        bool full = closeUp && glm::length(Vec3(cell.sphere) - eye) - cell.sphere.w < kFullDetailDistance;
+        draw(cellLamps_[c], full ? cell.solid : cell.coarse);
+    }
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
         draw(groundLamps_[c], groundLamps_[c].vertices > 0 ? cell.fine : cell.ground);
@@ -729,6 +761,7 @@ void ScenePass::drawSky(const Mat4& view, const Mat4& projection, RenderStats& s
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, skyVertexCount_);
     ++stats.drawCalls;
+    stats.triangles += skyVertexCount_ / 3;
     if (skyStars_ > 0) {
         glEnable(GL_PROGRAM_POINT_SIZE);
         glUniform1f(sky_.uniform("uPointSize"), 2);
@@ -824,7 +857,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
             glUniform3fv(program->uniform("uFogColor"), 1, &fogColor[0]);
             glUniform2f(program->uniform("uFog"), fog.x, fog.y);
         }
-    drawStatic(planes, eye, forward, stats);
+    drawStatic(planes, eye, forward, !camera.orthographic, stats);
     LampSplit all = split((1u << viewLights_) - 1, false);
     const GlProgram& moving = lit_[all.program].instanced;
     moving.use();
@@ -839,6 +872,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(visible_.size() * sizeof(Instance)), visible_.data());
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(visible_.size()));
+        stats.triangles += m.indexCount / 3 * static_cast<int>(visible_.size());
         ++stats.drawCalls;
     }
     glDisable(GL_CULL_FACE);

@@ -77,9 +77,10 @@ private:
         GLint first = 0; // indices
         GLsizei count = 0;
     };
-    // One cell's triangles: its solid shapes, its ground pieces, and the same ground as a fine grid.
+    // One cell's triangles: its solid shapes, the same with round shapes cut coarsely, its ground
+    // pieces, and the same ground as a fine grid.
     struct Cell {
-        Range solid, ground, fine;
+        Range solid, coarse, ground, fine;
         Vec4 sphere{0};
     };
     // Where each static shape's triangles are in the baked buffer, and the colour they were baked with.
@@ -102,6 +103,7 @@ private:
     static constexpr float kCellSize = 20;      // metres
     static constexpr float kHeadlightPair = 3; // metres between two spot lights shaded as one
     static constexpr float kGroundStep = 1.25f; // metres between the fine ground grid's vertices
+    static constexpr float kFullDetailDistance = 45; // metres to a cell beyond which round shapes are cut coarsely
     // An unused lamp slot: far below the ground, dark and without a cone.
     static constexpr Vec4 kNoLightPosition{0, -1e6f, 0, 1};
     static constexpr Vec4 kNoLightDirection{0, 0, 0, 0};
@@ -110,7 +112,8 @@ private:
     void buildSky();
     void bakeStatic(const GraphicsWorld& world);
     void refreshStaticColors(const GraphicsWorld& world);
-    void drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, RenderStats& stats);
+    // `closeUp`: perspective views draw near cells in full detail; maps from above never need it.
+    void drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, bool closeUp, RenderStats& stats);
     void gatherDynamic(const GraphicsWorld& world);
     void gatherLights(Runtime& runtime, const GraphicsWorld& world);
     LampSplit split(uint32_t mask, bool allPerVertex) const;
@@ -141,7 +144,7 @@ private:
     std::array<MeshBuffers, kMeshKindCount> meshes_{};
     uint64_t staticWorld_ = 0;
     uint64_t staticVersion_ = 0;
-    std::array<MeshData, kMeshKindCount> meshData_;
+    std::array<MeshData, kMeshKindCount> meshData_, coarseMeshData_;
     std::vector<BakedVertex> bakedVertices_;
     std::vector<uint32_t> bakedIndices_;
     std::vector<BakedShape> bakedShapes_;

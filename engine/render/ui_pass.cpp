@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_group.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -166,19 +167,7 @@ void UiPass::draw(Runtime& runtime, MinimapViews& minimaps, int width, int heigh
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
     begin();
 
-    canvases_.clear();
-    runtime.forEachLoadedScene([this](Scene& s) {
-        for (auto& o : s.objects()) {
-            auto* canvas = o->getComponent<Canvas>();
-            if (canvas && canvas->isActiveAndEnabled() && canvas->renderMode() != RenderMode::WorldSpace &&
-                canvas->isRootCanvas())
-                canvases_.push_back(canvas);
-        }
-    });
-    // A stable insertion sort: few canvases, and std::stable_sort would allocate every frame.
-    for (size_t i = 1; i < canvases_.size(); ++i)
-        for (size_t j = i; j > 0 && canvases_[j]->sortingOrder() < canvases_[j - 1]->sortingOrder(); --j)
-            std::swap(canvases_[j], canvases_[j - 1]);
+    UiSystem::of(runtime).rootCanvases(canvases_);
     for (Canvas* c : canvases_) {
         canvasScale_ = c->scaleFactor(screen_);
         drawObject(c->gameObject(), 1);

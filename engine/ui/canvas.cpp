@@ -25,7 +25,7 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-void Canvas::awake() { UiSystem::of(gameObject().runtime()); }
+void Canvas::awake() { UiSystem::of(gameObject().runtime()).addCanvas(*this); }
 
 void Canvas::reflect(Reflector<Canvas>& r) {
     r.field("renderMode", &Canvas::renderMode_)

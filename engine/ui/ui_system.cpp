@@ -50,18 +50,26 @@ UiSystem& UiSystem::of(Runtime& runtime) {
     return ui;
 }
 
+void UiSystem::addCanvas(Canvas& canvas) { canvases_.emplace_back(&canvas); }
+
+void UiSystem::rootCanvases(std::vector<Canvas*>& out) const {
+    out.clear();
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode() != RenderMode::WorldSpace) out.push_back(c);
+    }
+    // A stable insertion sort: few canvases, and std::stable_sort would allocate every frame.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortingOrder() < out[j - 1]->sortingOrder(); --j) std::swap(out[j], out[j - 1]);
+}
+
 GameObject* UiSystem::raycast(Vec2 screenPoint, Vec2 screenSize) const {
-    Runtime* runtime = runtime_ ? runtime_ : Runtime::tryCurrent();
-    if (!runtime) return nullptr;
     std::vector<Canvas*> canvases;
-    for (Canvas* c : runtime->findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode() != RenderMode::WorldSpace) canvases.push_back(c);
-    // among equal sorting orders the canvas made later draws on top
-    std::reverse(canvases.begin(), canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() > b->sortingOrder(); });
-    for (Canvas* c : canvases)
-        if (GameObject* hit = hitIn(c->gameObject(), screenPoint, screenSize)) return hit;
+    rootCanvases(canvases);
+    // the last drawn is hit first
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c)
+        if (GameObject* hit = hitIn((*c)->gameObject(), screenPoint, screenSize)) return hit;
     return nullptr;
 }
 

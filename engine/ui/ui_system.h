@@ -8,6 +8,7 @@
 namespace engine {
 
 class Button;
+class Canvas;
 class GameObject;
 class Input;
 class Runtime;
@@ -34,6 +35,12 @@ public:
     // Whether a pointer at this point is over some UI element (so it should not steer the world).
     bool isOverUi(Vec2 screenPoint) const { return raycast(screenPoint, screenSize_) != nullptr; }
 
+    // Canvases tell the system they exist when they wake, so that nobody searches the scenes for them.
+    void addCanvas(Canvas& canvas);
+    // The active screen-space root canvases, in the order they woke (later ones over earlier ones
+    // of the same sorting order), sorted by sorting order, lowest first: the order they draw in.
+    void rootCanvases(std::vector<Canvas*>& out) const;
+
     // Presses, holds, releases and clicks for this frame's pointer events.
     void process(const Input& input);
     // While blocked (something drawn over every canvas, such as a full-screen ad, takes the
@@ -54,6 +61,7 @@ private:
     Vec2 screenSize_{1280, 720};
     bool blocked_ = false;
     std::vector<Press> presses_;
+    mutable std::vector<Ref<Canvas>> canvases_; // in waking order; gone ones are dropped when met
 };
 
 } // namespace engine

@@ -15,42 +15,56 @@ struct MeshCase {
 
 class MeshTest : public ::testing::TestWithParam<MeshCase> {};
 
-TEST_P(MeshTest, HasTheUnitSizeAndOutwardFacingFlatFaces) {
+TEST_P(MeshTest, HasTheUnitSizeAndOutwardFacingFlatFacesAtEitherDetail) {
     const MeshCase& c = GetParam();
-    MeshData m = buildMesh(c.kind);
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    Vec3 lo(1e9f), hi(-1e9f), centre(0);
-    for (const auto& v : m.vertices) {
-        lo = glm::min(lo, v.position);
-        hi = glm::max(hi, v.position);
-        centre += v.position;
-    }
-    centre /= static_cast<float>(m.vertices.size());
-    for (int a = 0; a < 3; ++a) {
-        EXPECT_NEAR(lo[a], c.min[a], 1e-4) << "axis " << a;
-        EXPECT_NEAR(hi[a], c.max[a], 1e-4) << "axis " << a;
-    }
-    // A closed solid's area-weighted normals cancel; every face points away from the middle.
-    Vec3 sum(0);
-    for (size_t i = 0; i < m.indices.size(); i += 3) {
-        const MeshVertex& a = m.vertices[m.indices[i]];
-        const MeshVertex& b = m.vertices[m.indices[i + 1]];
-        const MeshVertex& d = m.vertices[m.indices[i + 2]];
-        Vec3 cross = glm::cross(b.position - a.position, d.position - a.position);
-        EXPECT_NEAR(glm::length(a.normal), 1, 1e-4);
-        EXPECT_GT(glm::dot(cross, a.normal), 0) << "winding agrees with the normal";
-        EXPECT_EQ(a.normal, b.normal) << "flat shaded";
-        Vec3 faceCentre = (a.position + b.position + d.position) / 3.0f;
-        if (c.closed) {
-            EXPECT_GT(glm::dot(faceCentre, a.normal), -1e-4) << "faces outward";
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+        SCOPED_TRACE(detail == MeshDetail::Full ? "full" : "coarse");
+        MeshData m = buildMesh(c.kind, detail);
+        ASSERT_FALSE(m.indices.empty());
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        Vec3 lo(1e9f), hi(-1e9f), centre(0);
+        for (const auto& v : m.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            centre += v.position;
         }
-        sum += cross * 0.5f;
+        centre /= static_cast<float>(m.vertices.size());
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(lo[a], c.min[a], 1e-4) << "axis " << a;
+            EXPECT_NEAR(hi[a], c.max[a], 1e-4) << "axis " << a;
+        }
+        // A closed solid's area-weighted normals cancel; every face points away from the middle.
+        Vec3 sum(0);
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const MeshVertex& a = m.vertices[m.indices[i]];
+            const MeshVertex& b = m.vertices[m.indices[i + 1]];
+            const MeshVertex& d = m.vertices[m.indices[i + 2]];
+            Vec3 cross = glm::cross(b.position - a.position, d.position - a.position);
+            EXPECT_NEAR(glm::length(a.normal), 1, 1e-4);
+            EXPECT_GT(glm::dot(cross, a.normal), 0) << "winding agrees with the normal";
+            EXPECT_EQ(a.normal, b.normal) << "flat shaded";
+            Vec3 faceCentre = (a.position + b.position + d.position) / 3.0f;
+            if (c.closed) {
+                EXPECT_GT(glm::dot(faceCentre, a.normal), -1e-4) << "faces outward";
+            }
+            sum += cross * 0.5f;
+        }
+        if (c.closed) {
+            EXPECT_LT(glm::length(sum), 1e-3);
+        } else {
+            EXPECT_GT(sum.y, 0) << "a plane faces up";
+        }
     }
-    if (c.closed) {
-        EXPECT_LT(glm::length(sum), 1e-3);
+}
+
+TEST_P(MeshTest, TheCoarseCutOfARoundShapeHasAtMostHalfTheTriangles) {
+    const MeshCase& c = GetParam();
+    size_t full = buildMesh(c.kind, MeshDetail::Full).indices.size();
+    size_t coarse = buildMesh(c.kind, MeshDetail::Coarse).indices.size();
+    if (c.kind == MeshKind::Box || c.kind == MeshKind::Plane) {
+        EXPECT_EQ(coarse, full) << "flat shapes have nothing to cut";
     } else {
-        EXPECT_GT(sum.y, 0) << "a plane faces up";
+        EXPECT_LE(coarse * 2, full);
     }
 }
 

@@ -168,6 +168,46 @@ TEST_F(Pictures, StaticShapesFollowTheirSetAndTheirSharedMaterial) {
     EXPECT_EQ(countPixels(render(town.rt, "static_removed"), middle, magenta), 0) << "an inactive shape is gone";
 }
 
+// A red ball on its own in empty air, straight ahead of a camera of its own; static as a town's
+// trees are. The ball is made as large as its distance, so it looks the same size from anywhere.
+struct BallView {
+    TownScene town{false};
+    GameObject* ball = nullptr;
+
+    void place(float distance) {
+        if (ball) ball->setActive(false);
+        ball = &town.scene->createObject("Ball");
+        Shape& s = ball->addComponent<Shape>();
+        s.mesh = MeshKind::Sphere;
+        s.color = {0.9f, 0.05f, 0.05f, 1};
+        ball->transform().setPosition({1000, 50, distance});
+        ball->transform().setLocalScale(Vec3(distance * 0.25f));
+        s.setStatic(true);
+    }
+    BallView() {
+        GameObject& eye = town.scene->createObject("BallCamera");
+        Camera& cam = eye.addComponent<Camera>();
+        cam.depth = 5;
+        cam.farClipPlane = 1000;
+        cam.clearFlags = CameraClear::SolidColor;
+        cam.backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+        eye.transform().setPosition({1000, 50, 0});
+    }
+};
+
+TEST_F(Pictures, FarRoundShapesAreCutCoarselyAndKeepTheirSize) {
+    BallView view;
+    view.place(10);
+    int nearPixels = countPixels(render(view.town.rt, "ball_near"), kWhole, reddish);
+    int nearTriangles = lastStats().triangles;
+    view.place(300);
+    int farPixels = countPixels(render(view.town.rt, "ball_far"), kWhole, reddish);
+    int farTriangles = lastStats().triangles;
+    ASSERT_GT(nearPixels, 1000);
+    EXPECT_LT(farTriangles * 2, nearTriangles) << "the far ball is sent with fewer triangles";
+    EXPECT_NEAR(farPixels, nearPixels, nearPixels * 0.1) << "and covers about as much of the picture";
+}
+
 TEST_F(Pictures, HighestDepthCameraIsTheView) {
     TownScene town(false);
     GameObject& garage = town.scene->createObject("GarageCamera");

@@ -33,6 +33,8 @@ protected:
     Picture render(Runtime& rt, const std::string& name);
     static std::filesystem::path artifactDir();
     static Window& window() { return *window_; }
+    // What the last frame drawn by render() cost.
+    static const RenderStats& lastStats() { return renderer_->stats(); }
 
 private:
     static std::unique_ptr<Window> window_;
