@@ -93,11 +93,12 @@ MeshData roundShape(float stretch, int segments, int rings) {
 } // namespace
 
 MeshData buildMesh(MeshKind kind, MeshDetail detail) {
-    bool full = detail == MeshDetail::Full;
-    int segments = full ? 16 : 8, rings = full ? 10 : 6; // rings even, so the equator is an edge
+    // rings even, so that the equator is an edge
+    int segments = detail == MeshDetail::Full ? 16 : 8;
+    int rings = detail == MeshDetail::Full ? 10 : detail == MeshDetail::Coarse ? 6 : 4;
     switch (kind) {
     case MeshKind::Box: return box();
-    case MeshKind::Cylinder: return cylinder(segments);
+    case MeshKind::Cylinder: return cylinder(detail == MeshDetail::Distant ? 4 : segments);
     case MeshKind::Capsule: return roundShape(0.5f, segments, rings);
     case MeshKind::Sphere: return roundShape(0, segments, rings);
     case MeshKind::Plane: return plane();

@@ -24,8 +24,9 @@ struct MeshData {
 };
 
 // How finely round shapes are cut. Far views take the coarse cut: a tree crown 50 m away is a
-// few dozen pixels across, and software GL pays for every triangle it is sent.
-enum class MeshDetail { Full, Coarse };
+// few dozen pixels across, and software GL pays for every triangle it is sent. The distant cut is
+// for shapes deep in the haze.
+enum class MeshDetail { Full, Coarse, Distant };
 
 MeshData buildMesh(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 

@@ -1,6 +1,7 @@
 #include "engine/render/scene_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -49,11 +50,11 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uEye;
 uniform vec2 uFog;
+uniform vec3 uFogColor;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vLit;
-out vec3 vAlbedo;
-out float vFog;
+out vec3 vLit;    // sun, ambient, glow and per-vertex lamps, with the haze already over them
+out vec3 vAlbedo; // what per-pixel lamps light, dimmed by the haze
 #if VERTEX_LIGHTS > 0
 uniform vec4 uVertexLightPosition[VERTEX_LIGHTS];
 uniform vec4 uVertexLightDirection[VERTEX_LIGHTS];
@@ -70,7 +71,9 @@ void shade(vec3 world, vec3 n, vec4 color, float glow) {
         extra += lampLight(world, n, uVertexLightPosition[i], uVertexLightDirection[i], uVertexLightColor[i]);
     vLit += vAlbedo * extra;
 #endif
-    vFog = clamp((length(world - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    float fog = clamp((length(world - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    vLit = mix(vLit, uFogColor, fog);
+    vAlbedo *= 1.0 - fog;
     vNormal = n;
     vWorld = world;
     gl_Position = uViewProjection * vec4(world, 1.0);
@@ -105,17 +108,15 @@ void main() { shade(aPosition, aNormal, aColor, aEmission); }
 // LIGHTS is the number of lamp slots compiled in: software GL pays for a light loop per pixel
 // even when it runs no turn, so each count has its own program and unused slots are dark.
 const char* kLitFragment = R"(
+in vec3 vLit;
+#if LIGHTS > 0
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vLit;
 in vec3 vAlbedo;
-in float vFog;
-#if LIGHTS > 0
 uniform vec4 uLightPosition[LIGHTS];  // xyz, 1 / range
 uniform vec4 uLightDirection[LIGHTS]; // xyz: minus the beam direction over the cone's ramp width (0 for a point light)
 uniform vec4 uLightColor[LIGHTS];     // rgb times intensity, w: where the cone's ramp starts (1 for a point light)
 #endif
-uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 c = vLit;
@@ -127,7 +128,7 @@ void main() {
         extra += lampLight(vWorld, n, uLightPosition[i], uLightDirection[i], uLightColor[i]);
     c += vAlbedo * extra;
 #endif
-    fragColor = vec4(mix(c, uFogColor, vFog), 1.0);
+    fragColor = vec4(c, 1.0);
 }
 )";
 
@@ -253,6 +254,7 @@ bool ScenePass::init(std::string& error) {
         MeshBuffers& m = meshes_[static_cast<size_t>(k)];
         meshData_[static_cast<size_t>(k)] = buildMesh(static_cast<MeshKind>(k));
         coarseMeshData_[static_cast<size_t>(k)] = buildMesh(static_cast<MeshKind>(k), MeshDetail::Coarse);
+        distantMeshData_[static_cast<size_t>(k)] = buildMesh(static_cast<MeshKind>(k), MeshDetail::Distant);
         const MeshData& data = meshData_[static_cast<size_t>(k)];
         m.radius = 0;
         for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position));
@@ -352,6 +354,7 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     bakedVertices_.clear();
     bakedIndices_.clear();
     cells_.clear();
+    occluders_.clear();
     const auto& shapes = world.staticShapes();
     bakedShapes_.assign(shapes.size(), BakedShape{});
     // Cells of the ground, so that a view skips the parts of the town it cannot see and a lamp is
@@ -365,8 +368,9 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
         std::vector<uint32_t> quad, fine;
     };
     struct CellTriangles {
-        std::vector<uint32_t> solid, coarse;
+        std::vector<uint32_t> solid, coarse, distant;
         std::vector<GroundPiece> ground;
+        std::vector<std::array<Vec3, 8>> occluders;
     };
     std::map<std::pair<int, int>, CellTriangles> byCell;
     auto cellOf = [](const Vec3& p) {
@@ -430,12 +434,28 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
             auto base = static_cast<uint32_t>(bakedVertices_.size());
             for (const MeshVertex& v : mesh.vertices) emit(v.position, v.normal);
             for (uint16_t index : mesh.indices) cell.solid.push_back(base + index);
+            if (shape.mesh == MeshKind::Box && glm::length(Vec3(model[0])) >= kOccluderSize &&
+                glm::length(Vec3(model[1])) >= kOccluderSize && glm::length(Vec3(model[2])) >= kOccluderSize) {
+                auto& corners = cell.occluders.emplace_back();
+                for (int k = 0; k < 8; ++k)
+                    corners[static_cast<size_t>(k)] =
+                        Vec3(model * Vec4(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f, 1));
+            }
             if (coarse.indices.size() < mesh.indices.size()) {
                 base = static_cast<uint32_t>(bakedVertices_.size());
                 for (const MeshVertex& v : coarse.vertices) emit(v.position, v.normal);
                 for (uint16_t index : coarse.indices) cell.coarse.push_back(base + index);
+                const MeshData& distant = distantMeshData_[static_cast<size_t>(shape.mesh)];
+                base = static_cast<uint32_t>(bakedVertices_.size());
+                for (const MeshVertex& v : distant.vertices) emit(v.position, v.normal);
+                for (uint16_t index : distant.indices) cell.distant.push_back(base + index);
             } else {
-                cell.coarse.insert(cell.coarse.end(), cell.solid.end() - static_cast<std::ptrdiff_t>(mesh.indices.size()), cell.solid.end());
+                auto own = cell.solid.end() - static_cast<std::ptrdiff_t>(mesh.indices.size());
+                cell.coarse.insert(cell.coarse.end(), own, cell.solid.end());
+                // Small boxes (windows, signs, benches) are lost in the haze of the distance.
+                std::array<float, 3> size{glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))};
+                std::sort(size.begin(), size.end());
+                if (size[1] >= kDistantDetailSize) cell.distant.insert(cell.distant.end(), own, cell.solid.end());
             }
         }
         record.count = bakedVertices_.size() - record.first;
@@ -455,6 +475,7 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
         };
         append(triangles.solid, cell.solid);
         append(triangles.coarse, cell.coarse);
+        append(triangles.distant, cell.distant);
         std::stable_sort(triangles.ground.begin(), triangles.ground.end(),
                          [](const GroundPiece& a, const GroundPiece& b) { return a.height > b.height; });
         std::vector<uint32_t> quads, fine;
@@ -466,6 +487,11 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
         append(fine, cell.fine);
         if (cell.solid.count + cell.ground.count == 0) continue;
         cell.sphere = Vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
+        cell.lo = lo;
+        cell.hi = hi;
+        cell.occluders.first = occluders_.size();
+        cell.occluders.count = triangles.occluders.size();
+        occluders_.insert(occluders_.end(), triangles.occluders.begin(), triangles.occluders.end());
         cells_.push_back(cell);
     }
     bakedDirty_ = true;
@@ -667,7 +693,8 @@ void ScenePass::uploadLamps(const GlProgram& program, const LampSplit& lamps) co
     upload("uVertexLightPosition", "uVertexLightDirection", "uVertexLightColor", lamps.vertex, lamps.vertices, kVertexLights[v]);
 }
 
-void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, bool closeUp, RenderStats& stats) {
+void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, const Vec3& eye, const Vec3& forward, bool closeUp,
+                           RenderStats& stats) {
     visibleCells_.clear();
     for (const Cell& cell : cells_) {
         Vec3 centre(cell.sphere);
@@ -682,6 +709,15 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
     if (visibleCells_.empty()) return;
     std::sort(visibleCells_.begin(), visibleCells_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (closeUp) {
+        // The buildings near the eye hide most of the town beyond them.
+        occlusion_.begin(viewProjection);
+        for (const auto& [depth, cell] : visibleCells_) {
+            if (glm::length(Vec3(cell->sphere) - eye) - cell->sphere.w > kOccluderDistance) continue;
+            for (size_t i = cell->occluders.first; i < cell->occluders.first + cell->occluders.count; ++i) occlusion_.addBox(occluders_[i]);
+        }
+        std::erase_if(visibleCells_, [this](const auto& entry) { return occlusion_.hidden(entry.second->lo, entry.second->hi); });
+    }
     glBindVertexArray(bakedVao_);
     // Draws in a row that use the same program and lamps go out in one multi-draw call.
     const GlProgram* current = nullptr;
@@ -734,8 +770,12 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3&
     // per vertex of its fine grid; solids take the headlights per pixel and the rest per vertex.
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
-        bool full = closeUp && glm::length(Vec3(cell.sphere) - eye) - cell.sphere.w < kFullDetailDistance;
-        draw(cellLamps_[c], full ? cell.solid : cell.coarse);
+        float distance = glm::length(Vec3(cell.sphere) - eye) - cell.sphere.w;
+        const Range& solids = !closeUp ? cell.coarse
+                              : distance < kFullDetailDistance ? cell.solid
+                              : distance < kDistantDistance    ? cell.coarse
+                                                               : cell.distant;
+        draw(cellLamps_[c], solids);
     }
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
@@ -857,7 +897,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
             glUniform3fv(program->uniform("uFogColor"), 1, &fogColor[0]);
             glUniform2f(program->uniform("uFog"), fog.x, fog.y);
         }
-    drawStatic(planes, eye, forward, !camera.orthographic, stats);
+    drawStatic(planes, viewProjection, eye, forward, !camera.orthographic, stats);
     LampSplit all = split((1u << viewLights_) - 1, false);
     const GlProgram& moving = lit_[all.program].instanced;
     moving.use();

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/graphics/mesh.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/occlusion_buffer.h"
 
 namespace engine {
 
@@ -77,11 +78,16 @@ private:
         GLint first = 0; // indices
         GLsizei count = 0;
     };
-    // One cell's triangles: its solid shapes, the same with round shapes cut coarsely, its ground
+    // One cell's triangles: its solid shapes, the same with round shapes cut coarsely, the same
+    // for the distance (round shapes cut more coarsely still, small boxes left out), its ground
     // pieces, and the same ground as a fine grid.
     struct Cell {
-        Range solid, coarse, ground, fine;
+        Range solid, coarse, distant, ground, fine;
         Vec4 sphere{0};
+        Vec3 lo{0}, hi{0}; // bounds
+        struct {
+            size_t first = 0, count = 0;
+        } occluders; // in occluders_
     };
     // Where each static shape's triangles are in the baked buffer, and the colour they were baked with.
     struct BakedShape {
@@ -104,6 +110,10 @@ private:
     static constexpr float kHeadlightPair = 3; // metres between two spot lights shaded as one
     static constexpr float kGroundStep = 1.25f; // metres between the fine ground grid's vertices
     static constexpr float kFullDetailDistance = 45; // metres to a cell beyond which round shapes are cut coarsely
+    static constexpr float kDistantDistance = 100;   // metres to a cell beyond which it is drawn for the distance
+    static constexpr float kDistantDetailSize = 1.5f; // metres: boxes smaller than this across two ways are left out there
+    static constexpr float kOccluderSize = 2;        // metres: static boxes at least this big every way hide what is behind
+    static constexpr float kOccluderDistance = 100;  // metres to the cells whose boxes are drawn as occluders
     // An unused lamp slot: far below the ground, dark and without a cone.
     static constexpr Vec4 kNoLightPosition{0, -1e6f, 0, 1};
     static constexpr Vec4 kNoLightDirection{0, 0, 0, 0};
@@ -113,7 +123,8 @@ private:
     void bakeStatic(const GraphicsWorld& world);
     void refreshStaticColors(const GraphicsWorld& world);
     // `closeUp`: perspective views draw near cells in full detail; maps from above never need it.
-    void drawStatic(const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, bool closeUp, RenderStats& stats);
+    void drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, const Vec3& eye, const Vec3& forward, bool closeUp,
+                    RenderStats& stats);
     void gatherDynamic(const GraphicsWorld& world);
     void gatherLights(Runtime& runtime, const GraphicsWorld& world);
     LampSplit split(uint32_t mask, bool allPerVertex) const;
@@ -144,11 +155,13 @@ private:
     std::array<MeshBuffers, kMeshKindCount> meshes_{};
     uint64_t staticWorld_ = 0;
     uint64_t staticVersion_ = 0;
-    std::array<MeshData, kMeshKindCount> meshData_, coarseMeshData_;
+    std::array<MeshData, kMeshKindCount> meshData_, coarseMeshData_, distantMeshData_;
     std::vector<BakedVertex> bakedVertices_;
     std::vector<uint32_t> bakedIndices_;
     std::vector<BakedShape> bakedShapes_;
     std::vector<Cell> cells_;
+    std::vector<std::array<Vec3, 8>> occluders_; // corners of big static boxes, cell by cell
+    OcclusionBuffer occlusion_;
     std::vector<std::pair<float, const Cell*>> visibleCells_;
     std::vector<LampSplit> cellLamps_, groundLamps_;
     std::vector<GLsizei> runCounts_;

@@ -17,8 +17,8 @@ class MeshTest : public ::testing::TestWithParam<MeshCase> {};
 
 TEST_P(MeshTest, HasTheUnitSizeAndOutwardFacingFlatFacesAtEitherDetail) {
     const MeshCase& c = GetParam();
-    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
-        SCOPED_TRACE(detail == MeshDetail::Full ? "full" : "coarse");
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Distant}) {
+        SCOPED_TRACE(detail == MeshDetail::Full ? "full" : detail == MeshDetail::Coarse ? "coarse" : "distant");
         MeshData m = buildMesh(c.kind, detail);
         ASSERT_FALSE(m.indices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
@@ -57,14 +57,17 @@ TEST_P(MeshTest, HasTheUnitSizeAndOutwardFacingFlatFacesAtEitherDetail) {
     }
 }
 
-TEST_P(MeshTest, TheCoarseCutOfARoundShapeHasAtMostHalfTheTriangles) {
+TEST_P(MeshTest, EachCutOfARoundShapeHasFewerTrianglesThanTheOneBefore) {
     const MeshCase& c = GetParam();
     size_t full = buildMesh(c.kind, MeshDetail::Full).indices.size();
     size_t coarse = buildMesh(c.kind, MeshDetail::Coarse).indices.size();
+    size_t distant = buildMesh(c.kind, MeshDetail::Distant).indices.size();
     if (c.kind == MeshKind::Box || c.kind == MeshKind::Plane) {
         EXPECT_EQ(coarse, full) << "flat shapes have nothing to cut";
+        EXPECT_EQ(distant, full);
     } else {
         EXPECT_LE(coarse * 2, full);
+        EXPECT_LT(distant, coarse);
     }
 }
 

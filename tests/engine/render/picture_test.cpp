@@ -200,12 +200,49 @@ TEST_F(Pictures, FarRoundShapesAreCutCoarselyAndKeepTheirSize) {
     view.place(10);
     int nearPixels = countPixels(render(view.town.rt, "ball_near"), kWhole, reddish);
     int nearTriangles = lastStats().triangles;
-    view.place(300);
-    int farPixels = countPixels(render(view.town.rt, "ball_far"), kWhole, reddish);
-    int farTriangles = lastStats().triangles;
     ASSERT_GT(nearPixels, 1000);
-    EXPECT_LT(farTriangles * 2, nearTriangles) << "the far ball is sent with fewer triangles";
-    EXPECT_NEAR(farPixels, nearPixels, nearPixels * 0.1) << "and covers about as much of the picture";
+    struct Far {
+        float distance;
+        const char* picture;
+        float sizeTolerance; // the distant cut stands deep in the haze, where its outline matters less
+    };
+    int triangles = nearTriangles;
+    for (Far far : {Far{70, "ball_middle", 0.1f}, Far{300, "ball_far", 0.2f}}) {
+        SCOPED_TRACE(far.picture);
+        view.place(far.distance);
+        int pixels = countPixels(render(view.town.rt, far.picture), kWhole, reddish);
+        EXPECT_LT(lastStats().triangles, triangles) << "farther is sent with fewer triangles";
+        EXPECT_NEAR(pixels, nearPixels, nearPixels * far.sizeTolerance) << "and covers about as much of the picture";
+        triangles = lastStats().triangles;
+    }
+}
+
+// Static boxes, as a town's buildings are, seen by the ball camera.
+GameObject& staticBox(TownScene& town, Vec3 at, Vec3 size, Color color) {
+    GameObject& o = town.scene->createObject("Block");
+    Shape& s = o.addComponent<Shape>();
+    s.color = color;
+    o.transform().setPosition(at);
+    o.transform().setLocalScale(size);
+    s.setStatic(true);
+    return o;
+}
+
+TEST_F(Pictures, WhatIsWhollyBehindBuildingsIsNotSentAndWhatShowsThroughAGapIs) {
+    BallView view;
+    const Color grey{0.5f, 0.5f, 0.5f, 1};
+    GameObject& wall = staticBox(view.town, {1000, 50, 30}, {60, 40, 4}, grey);
+    view.place(90);
+    render(view.town.rt, "behind_wall");
+    int withWall = lastStats().triangles;
+    wall.setActive(false);
+    render(view.town.rt, "no_wall");
+    int withoutWall = lastStats().triangles;
+    EXPECT_LT(withWall, withoutWall) << "the ball behind the wall is left out, not only hidden by depth";
+    // two buildings with an alley between them, the ball at its end
+    staticBox(view.town, {985, 50, 30}, {28, 40, 4}, grey);
+    staticBox(view.town, {1015, 50, 30}, {28, 40, 4}, grey);
+    EXPECT_GT(countPixels(render(view.town.rt, "through_the_alley"), kWhole, reddish), 20);
 }
 
 TEST_F(Pictures, HighestDepthCameraIsTheView) {
