@@ -173,7 +173,9 @@ void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // Elevations of the dome's rings, dense round the horizon where the gradient changes fastest.
-constexpr float kSkyRings[] = {-90, -30, -12, -5, -1.5f, 0, 1.5f, 4, 8, 13, 20, 28, 38, 50, 64, 78, 90};
+// Below the lowest ring the sky is its ground colour alone: the view is cleared to that colour
+// instead, so the pixels there cost no sky at all.
+constexpr float kSkyRings[] = {-12, -5, -1.5f, 0, 1.5f, 4, 8, 13, 20, 28, 38, 50, 64, 78, 90};
 constexpr int kSkySegments = 96;
 constexpr int kStarCount = 400;
 
@@ -860,7 +862,9 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     glScissor(x, y, width, height);
     glEnable(GL_SCISSOR_TEST);
     const Color& bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1);
+    bool skyView = sky && camera.clearFlags == CameraClear::Sky;
+    if (skyView) glClearColor(skyGround_.x, skyGround_.y, skyGround_.z, 1);
+    else glClearColor(bg.r, bg.g, bg.b, 1);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -917,7 +921,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    if (sky && camera.clearFlags == CameraClear::Sky) drawSky(view, projection, stats);
+    if (skyView) drawSky(view, projection, stats);
     drawSprites(*world_, view, viewProjection, stats);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);

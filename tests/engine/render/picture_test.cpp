@@ -12,6 +12,7 @@
 #include "engine/graphics/minimap.h"
 #include "engine/graphics/shape.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/sky_look.h"
 #include "engine/render/minimap_views.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -115,6 +116,27 @@ TEST_F(Pictures, HeadlightsKeepTheirPlaceAmongManyLamps) {
     head.transform().setEulerAngles({20, 0, 0});
     Picture lit = render(night.rt, "night_many_lamps");
     EXPECT_GT(meanLuma(lit, roadAhead), meanLuma(dark, roadAhead) + 30) << "the headlight still lights the road";
+}
+
+// Looking down into empty air far from the town: the sky's ground colour everywhere well below the
+// horizon, where the dome ends and the view is only cleared, and the sky above it.
+TEST_F(Pictures, BelowTheHorizonTheSkyIsItsGroundColour) {
+    TownScene town(false);
+    GameObject& eye = town.scene->createObject("HighCamera");
+    Camera& cam = eye.addComponent<Camera>();
+    cam.depth = 5;
+    eye.transform().setPosition({5000, 300, 0});
+    eye.transform().setEulerAngles({60, 0, 0});
+    Vec3 ground = Vec3(currentSky(town.rt).ground.r, currentSky(town.rt).ground.g, currentSky(town.rt).ground.b) * 255.0f;
+    Picture down = render(town.rt, "sky_below_horizon");
+    Vec3 seen = meanColor(down, {0, 100, RenderTest::kWidth, RenderTest::kHeight});
+    EXPECT_LT(glm::length(seen - ground), 6) << "straight down";
+    eye.transform().setEulerAngles({8, 0, 0});
+    Picture level = render(town.rt, "sky_at_the_horizon");
+    Vec3 low = meanColor(level, {0, RenderTest::kHeight - 10, RenderTest::kWidth, RenderTest::kHeight});
+    Vec3 high = meanColor(level, {0, 0, RenderTest::kWidth, 10});
+    EXPECT_LT(glm::length(low - ground), 6) << "the bottom edge, far below the horizon";
+    EXPECT_GT(glm::length(high - ground), 30) << "the top edge, above the horizon, is sky";
 }
 
 TEST_F(Pictures, SkyTurnsWithItsRotationProperty) {
