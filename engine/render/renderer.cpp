@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/graphics/ad_overlay.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics_world.h"
 #include "engine/graphics/minimap.h"
+#include "engine/platform/ads/ads_sdk.h"
 #include "engine/render/minimap_views.h"
 #include "engine/render/scene_pass.h"
 #include "engine/render/texture_cache.h"
@@ -32,6 +34,25 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
 }
 
 Renderer::~Renderer() = default;
+
+std::pair<int, int> Renderer::coveredByBanners(Runtime& runtime, int y, int rows, int width, int height) {
+    auto* sdk = runtime.findService<ads::AdsSdk>();
+    if (!sdk) return {0, 0};
+    sdk->network().bannerPlaces(banners_);
+    Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    // Only banners across the whole width at the bottom or top edge: the view stays one rectangle.
+    float bottom = 0, top = screen.y;
+    for (const auto& banner : banners_) {
+        Rect r = AdOverlay::bannerRect(banner.size, banner.position, screen);
+        if (r.size.x < screen.x) continue;
+        if (r.min.y <= 0) bottom = std::max(bottom, r.max().y);
+        else if (r.max().y >= screen.y) top = std::min(top, r.min.y);
+    }
+    // whole rows only, inside the banner
+    int hiddenBottom = static_cast<int>(std::floor(bottom)) - y;
+    int hiddenTop = y + rows - static_cast<int>(std::ceil(top));
+    return {std::max(hiddenBottom, 0), std::max(hiddenTop, 0)};
+}
 
 void Renderer::draw(Runtime& runtime, int width, int height) {
     stats_ = {};
@@ -68,7 +89,8 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
     }
     if (camera) {
         auto r = cameraRect(*camera);
-        scene_->drawView(*camera, r[0], r[1], r[2], r[3], true, true, stats_);
+        auto [hiddenBottom, hiddenTop] = coveredByBanners(runtime, r[1], r[3], width, height);
+        scene_->drawView(*camera, r[0], r[1], r[2], r[3], true, true, stats_, hiddenBottom, hiddenTop);
     }
     for (const Minimap* map : world.minimaps()) {
         const Camera* view = map->camera.get();

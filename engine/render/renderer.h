@@ -2,6 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/ads/ad_network.h"
 
 namespace engine {
 
@@ -42,12 +46,15 @@ public:
 
 private:
     Renderer() = default;
+    // Rows at the bottom and the top of the main view's rows y..y+rows that an opaque banner will cover.
+    std::pair<int, int> coveredByBanners(Runtime& runtime, int y, int rows, int width, int height);
 
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<ScenePass> scene_;
     std::unique_ptr<MinimapViews> minimaps_;
     std::unique_ptr<UiPass> ui_;
     RenderStats stats_;
+    std::vector<ads::AdNetwork::BannerPlace> banners_;
 };
 
 } // namespace engine

@@ -855,11 +855,14 @@ void ScenePass::drawSprites(const GraphicsWorld& world, const Mat4& view, const 
     glDisable(GL_BLEND);
 }
 
-void ScenePass::drawView(const Camera& camera, int x, int y, int width, int height, bool sky, bool lamps, RenderStats& stats) {
-    if (width <= 0 || height <= 0 || !world_) return;
+void ScenePass::drawView(const Camera& camera, int x, int y, int width, int height, bool sky, bool lamps, RenderStats& stats,
+                         int hiddenBottom, int hiddenTop) {
+    hiddenBottom = std::clamp(hiddenBottom, 0, height);
+    hiddenTop = std::clamp(hiddenTop, 0, height - hiddenBottom);
+    if (width <= 0 || height - hiddenBottom - hiddenTop <= 0 || !world_) return;
     viewLights_ = lamps ? lightCount_ : 0;
     glViewport(x, y, width, height);
-    glScissor(x, y, width, height);
+    glScissor(x, y + hiddenBottom, width, height - hiddenBottom - hiddenTop);
     glEnable(GL_SCISSOR_TEST);
     const Color& bg = camera.backgroundColor;
     bool skyView = sky && camera.clearFlags == CameraClear::Sky;

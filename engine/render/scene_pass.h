@@ -40,8 +40,10 @@ public:
     // Gathers this frame's shapes and lights; once per frame, before any view is drawn.
     void prepare(Runtime& runtime, RenderStats& stats);
     // Draws through `camera` into the pixel rectangle (bottom-left origin), clearing it first;
-    // without `lamps` only the sun and the ambient light shade it.
-    void drawView(const Camera& camera, int x, int y, int width, int height, bool sky, bool lamps, RenderStats& stats);
+    // without `lamps` only the sun and the ambient light shade it. `hiddenBottom` and `hiddenTop`
+    // rows of the rectangle are left as they are (something opaque is drawn over them later).
+    void drawView(const Camera& camera, int x, int y, int width, int height, bool sky, bool lamps, RenderStats& stats,
+                  int hiddenBottom = 0, int hiddenTop = 0);
 
 private:
     struct Instance {

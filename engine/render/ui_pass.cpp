@@ -298,10 +298,8 @@ void UiPass::drawAds() {
     if (!sdk) return;
     AdOverlay& overlay = AdOverlay::of(*runtime_);
     overlay.update(*runtime_);
-    for (const auto& banner : sdk->network().banners()) {
-        Rect r = AdOverlay::bannerRect(banner.size, banner.position, screen_);
-        adPanel(r, "Ad", 0.45f);
-    }
+    sdk->network().bannerPlaces(banners_);
+    for (const auto& banner : banners_) adPanel(AdOverlay::bannerRect(banner.size, banner.position, screen_), "Ad", 0.45f);
     const auto& front = overlay.front();
     if (!front) return;
     adPanel(Rect{{0, 0}, screen_}, "Ad", 0.18f);
@@ -325,7 +323,7 @@ void UiPass::adPanel(const Rect& r, const std::string& caption, float shade) {
     Quad back;
     back.min = r.min;
     back.max = r.max();
-    back.color = {shade, shade, shade + 0.04f, 0.96f};
+    back.color = {shade, shade, shade + 0.04f, 1}; // opaque: the renderer leaves out the 3D under a banner
     quad(textures_.white(), back);
     Vec2 edge(std::max(2.0f, r.size.y * 0.03f));
     const Color line{0.95f, 0.75f, 0.1f, 1};

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/text_cache.h"
+#include "engine/platform/ads/ad_network.h"
 
 namespace engine {
 
@@ -85,6 +86,7 @@ private:
     Vec2 screen_{0, 0};
     float canvasScale_ = 1;
     std::vector<Canvas*> canvases_;
+    std::vector<ads::AdNetwork::BannerPlace> banners_;
     std::string countdownText_;
 };
 

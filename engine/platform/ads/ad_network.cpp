@@ -128,6 +128,12 @@ std::vector<AdNetwork::ShownBanner> AdNetwork::banners() const {
     return out;
 }
 
+void AdNetwork::bannerPlaces(std::vector<BannerPlace>& out) const {
+    out.clear();
+    for (auto& w : banners_)
+        if (auto b = w.lock(); b && b->isVisible()) out.push_back({b->size(), b->position()});
+}
+
 std::optional<AdNetwork::ShownBanner> AdNetwork::bannerAt(AdPosition position) const {
     for (auto& b : banners())
         if (b.position == position) return b;

@@ -75,6 +75,12 @@ public:
     std::optional<ShownAd> fullScreenAd() const;
     // Loaded, visible banners in the order they were created.
     std::vector<ShownBanner> banners() const;
+    // Where they are, into `out` (its storage kept): what the renderer asks every frame.
+    struct BannerPlace {
+        AdSize size;
+        AdPosition position;
+    };
+    void bannerPlaces(std::vector<BannerPlace>& out) const;
     std::optional<ShownBanner> bannerAt(AdPosition position) const;
 
     // ---- what the player does (also tests and the automation driver)

@@ -2,6 +2,7 @@
 
 #include "engine/core/console.h"
 #include "engine/graphics/ad_overlay.h"
+#include "engine/graphics/camera.h"
 #include "engine/platform/ads/ads_sdk.h"
 #include "engine/platform/ads/banner_view.h"
 #include "engine/platform/ads/rewarded_ad.h"
@@ -75,6 +76,31 @@ TEST_F(Overlays, LabelsUseTheirFontFromTheAssetsAndAMissingFontIsReported) {
     EXPECT_TRUE(named) << "the console names the missing font";
     render(town.rt, "font_missing_again");
     EXPECT_EQ(console.lines().size(), 1u) << "reported once, not every frame";
+}
+
+// A banner across the whole width hides the world under it entirely (the renderer does not draw the
+// world there at all), at the top or the bottom edge, and the world shows right up to it.
+TEST_F(Overlays, AFullWidthBannerIsOpaqueAndTheWorldShowsUpToIt) {
+    for (ads::AdPosition position : {ads::AdPosition::Top, ads::AdPosition::Bottom}) {
+        SCOPED_TRACE(position == ads::AdPosition::Top ? "top" : "bottom");
+        TownScene town(false);
+        GameObject& eye = town.scene->createObject("RedCamera");
+        Camera& cam = eye.addComponent<Camera>();
+        cam.depth = 5;
+        cam.clearFlags = CameraClear::SolidColor;
+        cam.backgroundColor = {0.9f, 0.05f, 0.05f, 1};
+        eye.transform().setEulerAngles({-80, 0, 0}); // into empty air
+        town.panel->setActive(false);
+        auto banner = ads::BannerView::create(ads::AdsSdk::of(town.rt), "unit-smart", ads::AdSize::smartBanner(), position);
+        banner->loadAd(ads::AdRequest{});
+        town.rt.runFor(1.0);
+        ASSERT_TRUE(banner->isVisible());
+        Region b = regionOf(AdOverlay::bannerRect(ads::AdSize::smartBanner(), position, kScreen), kHeight);
+        Picture p = render(town.rt, position == ads::AdPosition::Top ? "ad_smart_banner_top" : "ad_smart_banner_bottom");
+        EXPECT_EQ(countPixels(p, b, reddish), 0) << "no world inside the banner";
+        Region beside = position == ads::AdPosition::Top ? Region{0, b.y1, kWidth, b.y1 + 2} : Region{0, b.y0 - 2, kWidth, b.y0};
+        EXPECT_EQ(countPixels(p, beside, reddish), kWidth * 2) << "the world right next to it";
+    }
 }
 
 TEST_F(Overlays, BannerAtItsAnchorAndFullScreenAdWithCloseButtonAndCountdown) {
