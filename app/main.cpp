@@ -65,12 +65,14 @@ bool stopAt(const engine::Runtime& runtime, const coachline::Options& options) {
     return options.seconds && engine::Time::reached(runtime.time().realtimeSinceStartup(), *options.seconds);
 }
 
-// The simulated clock: exactly 1/60 s a frame, as fast as the machine goes.
+// The simulated clock: exactly 1/60 s a frame, as fast as the machine goes. Full-screen ads take
+// the same keys and pointers as in the window, so a script runs the same either way.
 void runHeadless(engine::Runtime& runtime, const coachline::Options& options, coachline::ScriptRunner* script) {
     while (!runtime.quitRequested()) {
         if (script && script->advance(runtime) != coachline::ScriptRunner::Status::Running) break;
         if (stopAt(runtime, options)) break;
         runtime.step();
+        coachline::handleAdInput(runtime);
     }
 }
 
