@@ -496,8 +496,8 @@ TweenHot* TweenScheduler::editFor(uint32_t slot, uint32_t generation) {
 }
 
 TweenHandle TweenScheduler::makeLerp(const Object& target, std::function<Vec4()> get,
-                                     std::function<void(const Vec4&)> set, const Vec4& end, float duration) {
-    const uint32_t slot = allocate(TweenKind::Lerp, &target, duration);
+                                     std::function<void(const Vec4&)> set, const Vec4& end, float duration, TweenKind kind) {
+    const uint32_t slot = allocate(kind, &target, duration);
     hot_[slot].to = end;
     cold_[slot].get = std::move(get);
     cold_[slot].set = std::move(set);
@@ -580,20 +580,16 @@ TweenHandle TweenScheduler::moveLocal(Transform& t, const Vec3& end, float durat
 
 TweenHandle TweenScheduler::rotate(Transform& t, const Vec3& endEuler, float duration) {
     Transform* p = &t;
-    const uint32_t slot = allocate(TweenKind::Slerp, &t, duration);
-    hot_[slot].to = fromQuat(quatFromEuler(endEuler));
-    cold_[slot].get = [p] { return fromQuat(p->rotation()); };
-    cold_[slot].set = [p](const Vec4& v) { p->setRotation(toQuat(v)); };
-    return handleFor(slot);
+    return makeLerp(
+        t, [p] { return fromQuat(p->rotation()); }, [p](const Vec4& v) { p->setRotation(toQuat(v)); },
+        fromQuat(quatFromEuler(endEuler)), duration, TweenKind::Slerp);
 }
 
 TweenHandle TweenScheduler::rotateLocal(Transform& t, const Vec3& endEuler, float duration) {
     Transform* p = &t;
-    const uint32_t slot = allocate(TweenKind::Slerp, &t, duration);
-    hot_[slot].to = fromQuat(quatFromEuler(endEuler));
-    cold_[slot].get = [p] { return fromQuat(p->localRotation()); };
-    cold_[slot].set = [p](const Vec4& v) { p->setLocalRotation(toQuat(v)); };
-    return handleFor(slot);
+    return makeLerp(
+        t, [p] { return fromQuat(p->localRotation()); }, [p](const Vec4& v) { p->setLocalRotation(toQuat(v)); },
+        fromQuat(quatFromEuler(endEuler)), duration, TweenKind::Slerp);
 }
 
 TweenHandle TweenScheduler::scale(Transform& t, float end, float duration) { return scale(t, Vec3(end), duration); }

@@ -163,8 +163,9 @@ private:
     TweenHot* editFor(uint32_t slot, uint32_t generation);
     uint32_t allocate(TweenKind kind, const Object* target, float duration);
     TweenHandle handleFor(uint32_t slot);
+    // A tween of a value read and written through `get` and `set`: Lerp for points, Slerp for rotations.
     TweenHandle makeLerp(const Object& target, std::function<Vec4()> get, std::function<void(const Vec4&)> set,
-                         const Vec4& end, float duration);
+                         const Vec4& end, float duration, TweenKind kind = TweenKind::Lerp);
     void lazyAttach();
 
     bool playLane(size_t index, const double (&deltas)[2]);
