@@ -5,11 +5,9 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
-#include "engine/graphics/ad_overlay.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics_world.h"
 #include "engine/graphics/minimap.h"
-#include "engine/platform/ads/ads_sdk.h"
 #include "engine/render/minimap_views.h"
 #include "engine/render/scene_pass.h"
 #include "engine/render/texture_cache.h"
@@ -35,15 +33,10 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
 
 Renderer::~Renderer() = default;
 
-std::pair<int, int> Renderer::coveredByBanners(Runtime& runtime, int y, int rows, int width, int height) {
-    auto* sdk = runtime.findService<ads::AdsSdk>();
-    if (!sdk) return {0, 0};
-    sdk->network().bannerPlaces(banners_);
-    Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+std::pair<int, int> Renderer::coveredByBanners(const std::vector<Rect>& banners, int y, int rows, Vec2 screen) {
     // Only banners across the whole width at the bottom or top edge: the view stays one rectangle.
     float bottom = 0, top = screen.y;
-    for (const auto& banner : banners_) {
-        Rect r = AdOverlay::bannerRect(banner.size, banner.position, screen);
+    for (const Rect& r : banners) {
         if (r.size.x < screen.x) continue;
         if (r.min.y <= 0) bottom = std::max(bottom, r.max().y);
         else if (r.max().y >= screen.y) top = std::min(top, r.min.y);
@@ -62,6 +55,7 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
     scene_->prepare(runtime, stats_);
     GraphicsWorld& world = GraphicsWorld::of(runtime);
     auto w = static_cast<float>(width), h = static_cast<float>(height);
+    const std::vector<Rect>& banners = ui_->placeBanners(runtime, {w, h});
     auto cameraRect = [w, h](const Camera& c) {
         const Vec4& r = c.rect;
         return std::array<int, 4>{static_cast<int>(r.x * w), static_cast<int>(r.y * h), static_cast<int>(r.z * w),
@@ -89,7 +83,7 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
     }
     if (camera) {
         auto r = cameraRect(*camera);
-        auto [hiddenBottom, hiddenTop] = coveredByBanners(runtime, r[1], r[3], width, height);
+        auto [hiddenBottom, hiddenTop] = coveredByBanners(banners, r[1], r[3], {w, h});
         scene_->drawView(*camera, r[0], r[1], r[2], r[3], true, true, stats_, hiddenBottom, hiddenTop);
     }
     for (const Minimap* map : world.minimaps()) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/ads/ad_network.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -46,15 +46,14 @@ public:
 
 private:
     Renderer() = default;
-    // Rows at the bottom and the top of the main view's rows y..y+rows that an opaque banner will cover.
-    std::pair<int, int> coveredByBanners(Runtime& runtime, int y, int rows, int width, int height);
+    // Rows at the bottom and the top of the main view's rows y..y+rows that opaque banners will cover.
+    static std::pair<int, int> coveredByBanners(const std::vector<Rect>& banners, int y, int rows, Vec2 screen);
 
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<ScenePass> scene_;
     std::unique_ptr<MinimapViews> minimaps_;
     std::unique_ptr<UiPass> ui_;
     RenderStats stats_;
-    std::vector<ads::AdNetwork::BannerPlace> banners_;
 };
 
 } // namespace engine

@@ -293,13 +293,21 @@ void UiPass::drawMinimap(const Minimap& map, const RectTransform& rt, const Rect
     begin();
 }
 
+const std::vector<Rect>& UiPass::placeBanners(Runtime& runtime, Vec2 screen) {
+    bannerRects_.clear();
+    if (auto* sdk = runtime.findService<ads::AdsSdk>()) {
+        sdk->network().bannerPlaces(banners_);
+        for (const auto& banner : banners_) bannerRects_.push_back(AdOverlay::bannerRect(banner.size, banner.position, screen));
+    }
+    return bannerRects_;
+}
+
 void UiPass::drawAds() {
     auto* sdk = runtime_->findService<ads::AdsSdk>();
     if (!sdk) return;
     AdOverlay& overlay = AdOverlay::of(*runtime_);
     overlay.update(*runtime_);
-    sdk->network().bannerPlaces(banners_);
-    for (const auto& banner : banners_) adPanel(AdOverlay::bannerRect(banner.size, banner.position, screen_), "Ad", 0.45f);
+    for (const Rect& r : bannerRects_) adPanel(r, "Ad", 0.45f);
     const auto& front = overlay.front();
     if (!front) return;
     adPanel(Rect{{0, 0}, screen_}, "Ad", 0.18f);

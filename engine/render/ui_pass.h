@@ -36,6 +36,9 @@ public:
     UiPass& operator=(const UiPass&) = delete;
 
     bool init(std::string& error);
+    // Where this frame's banners go on a screen of this size (bottom-left origin); the next draw()
+    // draws them there. Asked before the world is drawn, which leaves out what they cover.
+    const std::vector<Rect>& placeBanners(Runtime& runtime, Vec2 screen);
     void draw(Runtime& runtime, MinimapViews& minimaps, int width, int height, RenderStats& stats);
 
 private:
@@ -87,6 +90,7 @@ private:
     float canvasScale_ = 1;
     std::vector<Canvas*> canvases_;
     std::vector<ads::AdNetwork::BannerPlace> banners_;
+    std::vector<Rect> bannerRects_;
     std::string countdownText_;
 };
 
