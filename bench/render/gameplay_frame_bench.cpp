@@ -35,6 +35,7 @@ constexpr int kHeight = 720;
 struct GameplayScreen {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::Renderer> clearingRenderer; // clears the screen every frame
     std::string error;
 
     GameplayScreen() {
@@ -49,6 +50,8 @@ struct GameplayScreen {
         engine::RendererOptions ro;
         ro.assetRoot = COACHLINE_SOURCE_DIR "/assets";
         renderer = engine::Renderer::create(ro, error);
+        ro.keepScreenOnSoftwareGl = false;
+        if (renderer) clearingRenderer = engine::Renderer::create(ro, error);
     }
 };
 
@@ -86,12 +89,18 @@ bool openLevel(engine::Runtime& rt, const std::string& start, std::string& error
     return true;
 }
 
-void drivingFrames(benchmark::State& state, const std::string& start, bool draw = true) {
+enum class Frames { Drawn, DrawnOnAClearedScreen, NotDrawn };
+
+void drivingFrames(benchmark::State& state, const std::string& start, Frames frames = Frames::Drawn) {
     GameplayScreen& s = screen();
-    if (!s.renderer) {
+    if (!s.renderer || !s.clearingRenderer) {
         state.SkipWithError(("no GL: " + s.error).c_str());
         return;
     }
+    engine::Renderer& renderer = frames == Frames::DrawnOnAClearedScreen ? *s.clearingRenderer : *s.renderer;
+    // The other renderer may have drawn on the screen last.
+    renderer.forgetScreen();
+    bool draw = frames != Frames::NotDrawn;
     auto store = engine::PrefStore::inMemory();
     engine::Prefs::use(store.get());
     {
@@ -102,25 +111,27 @@ void drivingFrames(benchmark::State& state, const std::string& start, bool draw 
         } else {
             for (int i = 0; i < 30; ++i) {
                 rt.step();
-                s.renderer->draw(rt, kWidth, kHeight);
+                renderer.draw(rt, kWidth, kHeight);
             }
             glFinish();
-            long allocations = 0;
+            long allocations = 0, clears = 0;
             for (auto _ : state) {
                 long before = allocationCount();
                 rt.step();
                 if (draw) {
-                    s.renderer->draw(rt, kWidth, kHeight);
+                    renderer.draw(rt, kWidth, kHeight);
                     glFinish();
+                    clears += renderer.stats().screenClears;
                 }
                 allocations += allocationCount() - before;
             }
             state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             state.counters["allocs_per_frame"] =
                 benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-            state.counters["draw_calls"] = s.renderer->stats().drawCalls;
-            state.counters["triangles"] = s.renderer->stats().triangles;
-            state.counters["shapes"] = s.renderer->stats().shapes;
+            state.counters["screen_clears_per_frame"] = benchmark::Counter(static_cast<double>(clears), benchmark::Counter::kAvgIterations);
+            state.counters["draw_calls"] = renderer.stats().drawCalls;
+            state.counters["triangles"] = renderer.stats().triangles;
+            state.counters["shapes"] = renderer.stats().shapes;
         }
     }
     engine::Prefs::use(nullptr);
@@ -129,7 +140,8 @@ void drivingFrames(benchmark::State& state, const std::string& start, bool draw 
 void BM_GameplayDayFrame(benchmark::State& state) { drivingFrames(state, "1,1,1"); }
 void BM_GameplayNightFrame(benchmark::State& state) { drivingFrames(state, "2,1,1"); }
 void BM_GameplayRacingFrame(benchmark::State& state) { drivingFrames(state, "3,1,1"); }
-void BM_GameplayDayFrameWithoutDrawing(benchmark::State& state) { drivingFrames(state, "1,1,1", false); }
+void BM_GameplayDayFrameWithoutDrawing(benchmark::State& state) { drivingFrames(state, "1,1,1", Frames::NotDrawn); }
+void BM_GameplayDayFrameOnAClearedScreen(benchmark::State& state) { drivingFrames(state, "1,1,1", Frames::DrawnOnAClearedScreen); }
 
 constexpr int kFrames = 600;
 
@@ -137,6 +149,8 @@ BENCHMARK(BM_GameplayDayFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_GameplayNightFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_GameplayRacingFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_GameplayDayFrameWithoutDrawing)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+// As a GPU would draw it: the screen cleared before every frame.
+BENCHMARK(BM_GameplayDayFrameOnAClearedScreen)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 // The day frame with the main thread's own CPU time: what the game and the GL driver's vertex
 // stage cost before the rasteriser threads take over.
 BENCHMARK(BM_GameplayDayFrame)->Name("BM_GameplayDayFrame/main_thread_cpu")->Iterations(kFrames)->Unit(benchmark::kMillisecond);

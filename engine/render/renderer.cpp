@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/runtime.h"
 #include "engine/graphics/camera.h"
@@ -28,10 +29,20 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
     r->minimaps_ = std::make_unique<MinimapViews>(*r->scene_);
     r->ui_ = std::make_unique<UiPass>(*r->textures_, options.defaultFont, options.assetRoot);
     if (!r->scene_->init(error) || !r->ui_->init(error)) return nullptr;
+    r->scene_->keepScreenBetweenFrames(options.keepScreenOnSoftwareGl && softwareGl());
     return r;
 }
 
 Renderer::~Renderer() = default;
+
+bool Renderer::softwareGl() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    std::string_view renderer(name);
+    for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (renderer.find(software) != std::string_view::npos) return true;
+    return false;
+}
 
 std::pair<int, int> Renderer::coveredByBanners(const std::vector<Rect>& banners, int y, int rows, Vec2 screen) {
     // Only banners across the whole width at the bottom or top edge: the view stays one rectangle.
@@ -46,6 +57,8 @@ std::pair<int, int> Renderer::coveredByBanners(const std::vector<Rect>& banners,
     int hiddenTop = y + rows - static_cast<int>(std::ceil(top));
     return {std::max(hiddenBottom, 0), std::max(hiddenTop, 0)};
 }
+
+void Renderer::forgetScreen() { scene_->forgetScreen(); }
 
 void Renderer::draw(Runtime& runtime, int width, int height) {
     stats_ = {};

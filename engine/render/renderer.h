@@ -20,6 +20,9 @@ struct RendererOptions {
     std::string assetRoot = "assets";
     // Used for labels without a font of their own.
     std::string defaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // On software GL the screen's view is cleared only when its sky and ground might not cover it
+    // (ScenePass); off, every view is cleared every frame.
+    bool keepScreenOnSoftwareGl = true;
 };
 
 // What the last frame cost the GPU side.
@@ -28,6 +31,7 @@ struct RenderStats {
     int triangles = 0; // sent to GL, before culling of back faces
     int shapes = 0;
     int uiQuads = 0;
+    int screenClears = 0; // views on the screen cleared before they were drawn
 };
 
 // Draws the loaded scenes through their main camera, then the minimaps, the UI canvases and the
@@ -42,10 +46,15 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void draw(Runtime& runtime, int width, int height);
+    // Something else drew on the screen since the last frame: the next starts from a cleared one.
+    void forgetScreen();
     const RenderStats& stats() const { return stats_; }
 
 private:
     Renderer() = default;
+    // Whether the current context rasterises on the CPU, where the buffers of the screen are plain
+    // memory that lasts from frame to frame.
+    static bool softwareGl();
     // Rows at the bottom and the top of the main view's rows y..y+rows that opaque banners will cover.
     static std::pair<int, int> coveredByBanners(const std::vector<Rect>& banners, int y, int rows, Vec2 screen);
 

@@ -174,7 +174,7 @@ void main() { fragColor = vec4(vColor, 1.0); }
 
 // Elevations of the dome's rings, dense round the horizon where the gradient changes fastest.
 // Below the lowest ring the sky is its ground colour alone: the view is cleared to that colour
-// instead, so the pixels there cost no sky at all.
+// instead (or a floor covers it, see floorUnderSky), so the pixels there cost no sky at all.
 constexpr float kSkyRings[] = {-12, -5, -1.5f, 0, 1.5f, 4, 8, 13, 20, 28, 38, 50, 64, 78, 90};
 constexpr int kSkySegments = 96;
 constexpr int kStarCount = 400;
@@ -356,6 +356,7 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     bakedVertices_.clear();
     bakedIndices_.clear();
     cells_.clear();
+    floors_.clear();
     occluders_.clear();
     const auto& shapes = world.staticShapes();
     bakedShapes_.assign(shapes.size(), BakedShape{});
@@ -400,6 +401,9 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
             // The unit plane spans -5..5 in X and Z; each piece keeps the mesh's corner order, and
             // has a fine grid beside it for when lamps reach it.
             float sizeX = glm::length(Vec3(model[0])) * 10, sizeZ = glm::length(Vec3(model[2])) * 10;
+            if (glm::normalize(normalMatrix * planeNormal).y > 0.999f && sizeX > 0 && sizeZ > 0)
+                floors_.push_back({Vec3(model[3]), Vec3(model[0]) * (10 / sizeX), Vec3(model[2]) * (10 / sizeZ), sizeX / 2,
+                                   sizeZ / 2, i});
             int nx = std::max(1, static_cast<int>(std::ceil(sizeX / kCellSize)));
             int nz = std::max(1, static_cast<int>(std::ceil(sizeZ / kCellSize)));
             int gx = std::max(1, static_cast<int>(std::ceil(sizeX / static_cast<float>(nx) / kGroundStep)));
@@ -786,6 +790,23 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
     flush();
 }
 
+bool ScenePass::floorUnderSky(const Vec3& eye, float nearPlane, float farPlane) const {
+    const float lowest = glm::radians(-kSkyRings[0]);
+    // A little beyond where the lowest ring meets the floor, for the pixels along the seam.
+    constexpr float kMargin = 0.5f; // metres
+    for (const Floor& f : floors_) {
+        float height = eye.y - f.centre.y;
+        // What is seen of a floor in the frustum is at least a third of its distance in front of
+        // the eye, and at most height / sin(lowest) away where the sky stops.
+        if (height < 3 * nearPlane || height / std::sin(lowest) >= farPlane) continue;
+        if (bakedShapes_[f.shape].color.a < 1) continue;
+        float reach = height / std::tan(lowest) + kMargin;
+        Vec3 d = eye - f.centre;
+        if (std::abs(glm::dot(d, f.axisX)) + reach <= f.halfX && std::abs(glm::dot(d, f.axisZ)) + reach <= f.halfZ) return true;
+    }
+    return false;
+}
+
 void ScenePass::drawSky(const Mat4& view, const Mat4& projection, RenderStats& stats) {
     Mat4 viewProjection = projection * Mat4(glm::mat3(view));
     sky_.use();
@@ -798,8 +819,9 @@ void ScenePass::drawSky(const Mat4& view, const Mat4& projection, RenderStats& s
     glUniform1f(sky_.uniform("uStars"), skyStars_);
     glUniform1f(sky_.uniform("uPointSize"), 0);
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    glDepthFunc(viewFlipped_ ? GL_GEQUAL : GL_LEQUAL);
+    // A kept view's next frame needs this frame's depth at every pixel.
+    glDepthMask(viewKeepsDepth_ ? GL_TRUE : GL_FALSE);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, skyVertexCount_);
     ++stats.drawCalls;
@@ -813,7 +835,7 @@ void ScenePass::drawSky(const Mat4& view, const Mat4& projection, RenderStats& s
         ++stats.drawCalls;
     }
     glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
+    glDepthFunc(nearer());
 }
 
 void ScenePass::drawSprites(const GraphicsWorld& world, const Mat4& view, const Mat4& viewProjection, RenderStats& stats) {
@@ -866,10 +888,34 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     glEnable(GL_SCISSOR_TEST);
     const Color& bg = camera.backgroundColor;
     bool skyView = sky && camera.clearFlags == CameraClear::Sky;
-    if (skyView) glClearColor(skyGround_.x, skyGround_.y, skyGround_.z, 1);
-    else glClearColor(bg.r, bg.g, bg.b, 1);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Transform& ct = camera.transform();
+    Vec3 eye = ct.position();
+    Vec3 forward = ct.forward();
+    float farPlane = std::max(camera.farClipPlane, camera.nearClipPlane + 1);
+
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    bool onScreen = target == 0;
+    viewKeepsDepth_ = keepScreen_ && onScreen && skyView && !camera.orthographic &&
+                      floorUnderSky(eye, camera.nearClipPlane, farPlane);
+    std::array<int, 6> place{x, y, width, height, hiddenBottom, hiddenTop};
+    bool carriedOn = viewKeepsDepth_ && screenKept_ && place == screenPlace_;
+    viewFlipped_ = carriedOn && !screenFlipped_;
+    if (onScreen) {
+        // Any other view drawn on the screen leaves depths the kept view cannot build on.
+        screenKept_ = viewKeepsDepth_;
+        screenFlipped_ = viewFlipped_;
+        screenPlace_ = place;
+    }
+    if (viewKeepsDepth_) glDepthRange(viewFlipped_ ? 1 : 0, 0.5);
+    else glDepthRange(0, 1);
+    if (!carriedOn) {
+        if (skyView) glClearColor(skyGround_.x, skyGround_.y, skyGround_.z, 1);
+        else glClearColor(bg.r, bg.g, bg.b, 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (onScreen) ++stats.screenClears;
+    }
 
     Mat4 view = camera.viewMatrix();
     Mat4 projection = camera.projectionMatrix(static_cast<float>(width) / static_cast<float>(height));
@@ -880,14 +926,10 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-6f);
 
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
+    glDepthFunc(nearer());
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // the camera's view mirrors X
-    const Transform& ct = camera.transform();
-    Vec3 eye = ct.position();
-    Vec3 forward = ct.forward();
-    float farPlane = std::max(camera.farClipPlane, camera.nearClipPlane + 1);
     Vec3 fogColor = camera.clearFlags == CameraClear::Sky ? skyHorizon_ : rgb(bg);
     // Orthographic map views have no haze.
     Vec2 fog = camera.orthographic ? Vec2(1e6f, 2e6f) : Vec2(farPlane * 0.55f, farPlane);

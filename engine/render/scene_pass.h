@@ -29,6 +29,13 @@ struct RenderStats;
 // since shared materials change at run time. Moving shapes are drawn instanced, culled and sorted
 // per view. The sky is drawn last, only where nothing else was. Buffers keep their size between
 // frames.
+//
+// Software GL pays for every byte a clear writes: clearing the colour and depth of a 1280×720 view
+// costs about as much as drawing a fifth of the town. So, where the screen keeps its buffers from
+// one frame to the next, a sky view on it is not cleared while the sky and a floor under the eye are
+// sure to cover every pixel: the sky then writes its depth too, and the depth range flips between
+// frames (0..½ with nearer-is-less, then 1..½ with nearer-is-more), so that everything drawn lies in
+// front of all that the frame before left in the depth buffer.
 class ScenePass {
 public:
     explicit ScenePass(TextureCache& textures) : textures_(textures) {}
@@ -37,9 +44,15 @@ public:
     ScenePass& operator=(const ScenePass&) = delete;
 
     bool init(std::string& error);
+    // Whether the default framebuffer keeps its depth buffer between frames and clears cost enough
+    // to leave out (software GL).
+    void keepScreenBetweenFrames(bool keep) { keepScreen_ = keep; }
+    // The screen's next view is cleared, whatever the last one left.
+    void forgetScreen() { screenKept_ = false; }
     // Gathers this frame's shapes and lights; once per frame, before any view is drawn.
     void prepare(Runtime& runtime, RenderStats& stats);
-    // Draws through `camera` into the pixel rectangle (bottom-left origin), clearing it first;
+    // Draws through `camera` into the pixel rectangle (bottom-left origin), clearing it first
+    // (unless it is the screen's kept view, above);
     // without `lamps` only the sun and the ambient light shade it. `hiddenBottom` and `hiddenTop`
     // rows of the rectangle are left as they are (something opaque is drawn over them later).
     void drawView(const Camera& camera, int x, int y, int width, int height, bool sky, bool lamps, RenderStats& stats,
@@ -91,6 +104,13 @@ private:
             size_t first = 0, count = 0;
         } occluders; // in occluders_
     };
+    // An upward static plane, which covers whatever is seen of it from above.
+    struct Floor {
+        Vec3 centre{0};
+        Vec3 axisX{1, 0, 0}, axisZ{0, 0, 1}; // unit, along its sides
+        float halfX = 0, halfZ = 0;
+        size_t shape = 0; // in bakedShapes_, for its colour's opacity
+    };
     // Where each static shape's triangles are in the baked buffer, and the colour they were baked with.
     struct BakedShape {
         size_t first = 0;
@@ -122,6 +142,11 @@ private:
     static constexpr Vec4 kNoLightColor{0, 0, 0, 1};
 
     void buildSky();
+    // Whether a floor lies under every direction from `eye` that the sky dome does not reach, near
+    // enough to be drawn and far enough not to be cut by the near plane.
+    bool floorUnderSky(const Vec3& eye, float nearPlane, float farPlane) const;
+    // The depth test that lets nearer surfaces through in the view being drawn.
+    GLenum nearer() const { return viewFlipped_ ? GL_GREATER : GL_LESS; }
     void bakeStatic(const GraphicsWorld& world);
     void refreshStaticColors(const GraphicsWorld& world);
     // `closeUp`: perspective views draw near cells in full detail; maps from above never need it.
@@ -162,6 +187,7 @@ private:
     std::vector<uint32_t> bakedIndices_;
     std::vector<BakedShape> bakedShapes_;
     std::vector<Cell> cells_;
+    std::vector<Floor> floors_;
     std::vector<std::array<Vec3, 8>> occluders_; // corners of big static boxes, cell by cell
     OcclusionBuffer occlusion_;
     std::vector<std::pair<float, const Cell*>> visibleCells_;
@@ -193,6 +219,16 @@ private:
     std::array<bool, kMaxLights> lightIsSpot_{};
     Vec3 skyTop_{0}, skyHorizon_{0}, skyGround_{0};
     float skyRotation_ = 0, skyClouds_ = 0, skyStars_ = 0;
+
+    // The screen's kept view: whether its last frame left depths the next may build on, with which
+    // range, in which rectangle (x, y, width, height and the hidden rows).
+    bool keepScreen_ = false;
+    bool screenKept_ = false;
+    bool screenFlipped_ = false;
+    std::array<int, 6> screenPlace_{};
+    // The view being drawn.
+    bool viewKeepsDepth_ = false;
+    bool viewFlipped_ = false;
 };
 
 } // namespace engine

@@ -83,6 +83,14 @@ void main() {
 }
 )";
 
+// Plain colour rectangles (panels, button backs, frames) are most of the UI's pixels: software GL
+// shades them without a texture lookup, and without blending where they are opaque.
+const char* kUiSolidFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 constexpr float kPi = std::numbers::pi_v<float>;
 
 Color times(Color a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -124,6 +132,7 @@ bool UiPass::init(std::string& error) {
     if (!plain_.build("ui", kUiVertex, kUiFragment, error)) return false;
     std::string filled = std::string("#define FILL 1\n") + kUiFragment;
     if (!filled_.build("ui-fill", kUiVertex, filled.c_str(), error)) return false;
+    if (!solid_.build("ui-solid", kUiVertex, kUiSolidFragment, error)) return false;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -143,18 +152,17 @@ bool UiPass::init(std::string& error) {
 }
 
 void UiPass::begin() {
-    batchTexture_ = 0;
     glViewport(0, 0, static_cast<GLsizei>(screen_.x), static_cast<GLsizei>(screen_.y));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const GlProgram* p : {&filled_, &plain_}) {
+    for (const GlProgram* p : {&filled_, &solid_, &plain_}) {
         p->use();
         glUniform2f(p->uniform("uScreen"), screen_.x, screen_.y);
         glUniform1i(p->uniform("uTexture"), 0);
     }
-    batchFilled_ = false;
+    batch_ = Batch{0, &plain_, true};
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -363,12 +371,17 @@ void UiPass::label(const std::string& text, int pixelSize, const Color& color, c
 }
 
 void UiPass::quad(GLuint texture, const Quad& q) {
-    bool filled = q.fill0.x > -0.5f;
-    if (texture != batchTexture_ || filled != batchFilled_) {
+    Batch next{texture, &plain_, true};
+    if (q.fill0.x > -0.5f) next.program = &filled_;
+    else if (texture == textures_.white()) next = Batch{texture, &solid_, q.color.a < 1};
+    if (next.texture != batch_.texture || next.program != batch_.program || next.blend != batch_.blend) {
         flush();
-        batchTexture_ = texture;
-        if (filled != batchFilled_) (filled ? filled_ : plain_).use();
-        batchFilled_ = filled;
+        if (next.program != batch_.program) next.program->use();
+        if (next.blend != batch_.blend) {
+            if (next.blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        batch_ = next;
     }
     auto corner = [&](float fx, float fy) {
         Vertex v{};
@@ -399,7 +412,7 @@ void UiPass::quad(GLuint texture, const Quad& q) {
 
 void UiPass::flush() {
     if (vertices_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glBindTexture(GL_TEXTURE_2D, batch_.texture);
     auto bytes = vertices_.size() * sizeof(Vertex);
     if (bytes > capacity_) {
         capacity_ = std::max(bytes, capacity_ * 2);

@@ -26,7 +26,7 @@ struct RenderStats;
 
 // The 2D part of a frame: screen-space canvases in sorting order, their images, labels and buttons
 // (with group alpha), the minimaps where their UI rectangles are, and the ad overlays on top.
-// Quads are batched until the texture changes.
+// Quads are batched until the texture, the program or blending changes.
 class UiPass {
 public:
     // Relative font paths are looked up under `assetRoot`.
@@ -75,12 +75,18 @@ private:
     TextCache text_;
     GlProgram plain_;
     GlProgram filled_;
-    bool batchFilled_ = false;
+    GlProgram solid_;
+    // What the quads gathered so far are drawn with.
+    struct Batch {
+        GLuint texture = 0;
+        const GlProgram* program = nullptr;
+        bool blend = true;
+    };
+    Batch batch_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
-    GLuint batchTexture_ = 0;
 
     // This frame.
     Runtime* runtime_ = nullptr;

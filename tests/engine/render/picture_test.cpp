@@ -267,6 +267,91 @@ TEST_F(Pictures, WhatIsWhollyBehindBuildingsIsNotSentAndWhatShowsThroughAGapIs) 
     EXPECT_GT(countPixels(render(view.town.rt, "through_the_alley"), kWhole, reddish), 20);
 }
 
+// Software GL leaves the screen uncleared from frame to frame while the sky and a floor cover it
+// (flipping the depth range instead). Whatever the frame before drew, each frame must be the
+// picture a cleared screen would show.
+struct KeptFrame {
+    Vec3 busAt;
+    bool bus;
+    Vec3 eyeAt;
+    float yaw;
+};
+
+TEST_F(Pictures, AnUnclearedScreenShowsWhatAClearedOneWould) {
+    TownScene town(false);
+    GameObject& bus = town.scene->createObject("Bus");
+    bus.addComponent<Shape>().color = {0.9f, 0.05f, 0.05f, 1};
+    bus.transform().setLocalScale({1.5f, 1.5f, 1.5f});
+    Transform& eye = town.rt.findObject("Camera")->transform();
+    const KeptFrame frames[] = {
+        {{3, 1, 0}, true, {0, 2, -10}, 0},
+        {{3, 1, 0}, false, {0, 2, -10}, 0},   // the bus gone: no trace of it may stay
+        {{-3, 1, 2}, true, {0, 2.5f, -12}, 8}, // back elsewhere, and the eye moved and turned
+        {{-3, 1, 2}, true, {0, 2.5f, -12}, 8}, // still: the same picture twice over
+        {{0, 1, 5}, true, {1, 3, -6}, -15},
+    };
+    auto show = [&](const KeptFrame& f) {
+        bus.setActive(f.bus);
+        bus.transform().setPosition(f.busAt);
+        eye.setPosition(f.eyeAt);
+        eye.setEulerAngles({5, f.yaw, 0});
+    };
+    std::vector<Picture> kept;
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        show(frames[i]);
+        kept.push_back(render(town.rt, "kept_" + std::to_string(i)));
+        if (i > 0) {
+            EXPECT_EQ(lastStats().screenClears, 0) << "frame " << i << " carries on from the one before";
+        }
+    }
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        show(frames[i]);
+        forgetScreen();
+        Picture cleared = render(town.rt, "cleared_" + std::to_string(i));
+        EXPECT_EQ(lastStats().screenClears, 1);
+        EXPECT_LT(difference(kept[i], cleared, kWhole), 0.2f) << "frame " << i;
+        EXPECT_EQ(countPixels(kept[i], kWhole, reddish) > 200, frames[i].bus) << "frame " << i;
+        EXPECT_NEAR(countPixels(kept[i], kWhole, reddish), countPixels(cleared, kWhole, reddish), 10) << "frame " << i;
+    }
+}
+
+// Where something might not be covered, the screen is cleared every frame, and a shape that is
+// gone leaves nothing behind.
+struct ClearedView {
+    const char* why;
+    Vec3 eyeAt;
+    float pitch;
+    float groundAlpha;
+};
+
+void PrintTo(const ClearedView& view, std::ostream* out) { *out << view.why; }
+
+class ClearedScreen : public RenderTest, public ::testing::WithParamInterface<ClearedView> {};
+
+TEST_P(ClearedScreen, EveryFrameStartsClean) {
+    const ClearedView& view = GetParam();
+    TownScene town(false);
+    town.rt.findObject("Ground")->getComponent<Shape>()->color.a = view.groundAlpha;
+    Transform& eye = town.rt.findObject("Camera")->transform();
+    eye.setPosition(view.eyeAt);
+    eye.setEulerAngles({view.pitch, 0, 0});
+    GameObject& marker = town.scene->createObject("Marker");
+    marker.addComponent<Shape>().color = {0.9f, 0.05f, 0.9f, 1};
+    marker.transform().setPosition(view.eyeAt + eye.forward() * 8.0f);
+    marker.transform().setLocalScale({2, 2, 2});
+    EXPECT_GT(countPixels(render(town.rt, std::string("cleared_with_marker_") + view.why), kWhole, magenta), 200);
+    marker.setActive(false);
+    Picture after = render(town.rt, std::string("cleared_without_marker_") + view.why);
+    EXPECT_EQ(lastStats().screenClears, 1);
+    EXPECT_EQ(countPixels(after, kWhole, magenta), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ClearedScreen,
+    ::testing::Values(ClearedView{"near_the_edge", {0, 2, 95}, 20, 1}, ClearedView{"high_above", {0, 40, 0}, 60, 1},
+                      ClearedView{"clear_ground", {0, 2, -10}, 20, 0.5f}, ClearedView{"below_the_floor", {0, -3, -10}, -20, 1}),
+    [](const auto& info) { return std::string(info.param.why); });
+
 TEST_F(Pictures, HighestDepthCameraIsTheView) {
     TownScene town(false);
     GameObject& garage = town.scene->createObject("GarageCamera");

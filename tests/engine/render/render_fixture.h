@@ -35,6 +35,8 @@ protected:
     static Window& window() { return *window_; }
     // What the last frame drawn by render() cost.
     static const RenderStats& lastStats() { return renderer_->stats(); }
+    // The next render() starts from a cleared screen.
+    static void forgetScreen() { renderer_->forgetScreen(); }
 
 private:
     static std::unique_ptr<Window> window_;
