@@ -26,9 +26,9 @@ namespace engine {
 namespace {
 
 // Ambient, sun and haze are worked out per vertex: the faces are flat, so they are constant over a
-// face anyway, and software GL pays for every instruction per pixel. Lamps (headlights, street
-// lights) light the ground per vertex of a fine grid; on other faces the headlights are worked out
-// per pixel, so that their beam keeps its shape on a wall, and the other lamps per vertex.
+// face anyway, and software GL pays for every instruction per pixel. Street lights light the ground
+// per vertex of a grid and other faces per vertex; the headlights are worked out per pixel, so that
+// their beam keeps its shape on the road and on a wall.
 // One lamp's light on a surface, the same whether it is worked out per vertex or per pixel:
 // position (xyz, 1 / range), direction (xyz: minus the beam direction over the cone's ramp width,
 // 0 for a point light), colour (rgb times intensity, w: where the cone's ramp starts).
@@ -368,7 +368,7 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     // the highest down, so that the layers below fail the depth test instead of being shaded twice.
     struct GroundPiece {
         float height;
-        std::vector<uint32_t> quad, fine;
+        std::vector<uint32_t> quad, grid;
     };
     struct CellTriangles {
         std::vector<uint32_t> solid, coarse, distant;
@@ -399,7 +399,7 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
         };
         if (shape.mesh == MeshKind::Plane) {
             // The unit plane spans -5..5 in X and Z; each piece keeps the mesh's corner order, and
-            // has a fine grid beside it for when lamps reach it.
+            // has a grid beside it for when lamps reach it.
             float sizeX = glm::length(Vec3(model[0])) * 10, sizeZ = glm::length(Vec3(model[2])) * 10;
             if (glm::normalize(normalMatrix * planeNormal).y > 0.999f && sizeX > 0 && sizeZ > 0)
                 floors_.push_back({Vec3(model[3]), Vec3(model[0]) * (10 / sizeX), Vec3(model[2]) * (10 / sizeZ), sizeX / 2,
@@ -429,7 +429,7 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
                     auto corner = [&](int u, int w) { return base + static_cast<uint32_t>(u * (gz + 1) + w); };
                     for (int u = 0; u < gx; ++u)
                         for (int w = 0; w < gz; ++w)
-                            piece.fine.insert(piece.fine.end(), {corner(u, w), corner(u, w + 1), corner(u + 1, w + 1), corner(u, w),
+                            piece.grid.insert(piece.grid.end(), {corner(u, w), corner(u, w + 1), corner(u + 1, w + 1), corner(u, w),
                                                                corner(u + 1, w + 1), corner(u + 1, w)});
                 }
         } else {
@@ -484,13 +484,13 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
         append(triangles.distant, cell.distant);
         std::stable_sort(triangles.ground.begin(), triangles.ground.end(),
                          [](const GroundPiece& a, const GroundPiece& b) { return a.height > b.height; });
-        std::vector<uint32_t> quads, fine;
+        std::vector<uint32_t> quads, grid;
         for (const GroundPiece& piece : triangles.ground) {
             quads.insert(quads.end(), piece.quad.begin(), piece.quad.end());
-            fine.insert(fine.end(), piece.fine.begin(), piece.fine.end());
+            grid.insert(grid.end(), piece.grid.begin(), piece.grid.end());
         }
         append(quads, cell.ground);
-        append(fine, cell.fine);
+        append(grid, cell.grid);
         if (cell.solid.count + cell.ground.count == 0) continue;
         cell.sphere = Vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
         cell.lo = lo;
@@ -770,10 +770,11 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
             if (glm::length(Vec3(r) - Vec3(cell.sphere)) < r.w + cell.sphere.w) mask |= 1u << i;
         }
         cellLamps_[c] = split(mask, false);
-        groundLamps_[c] = split(cell.fine.count > 0 ? mask : 0, true);
+        groundLamps_[c] = split(cell.grid.count > 0 ? mask : 0, false);
     }
-    // Solid shapes first, near to far; then the ground, mostly hidden behind them. The ground is lit
-    // per vertex of its fine grid; solids take the headlights per pixel and the rest per vertex.
+    // Solid shapes first, near to far; then the ground, mostly hidden behind them. Where lamps reach
+    // the ground it is drawn as its grid, lit per vertex by the lamps' round pools; everything takes
+    // the headlights per pixel, so that the beam keeps its shape.
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
         float distance = glm::length(Vec3(cell.sphere) - eye) - cell.sphere.w;
@@ -785,7 +786,7 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
     }
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
-        draw(groundLamps_[c], groundLamps_[c].vertices > 0 ? cell.fine : cell.ground);
+        draw(groundLamps_[c], groundLamps_[c].vertices > 0 ? cell.grid : cell.ground);
     }
     flush();
 }

@@ -95,9 +95,9 @@ private:
     };
     // One cell's triangles: its solid shapes, the same with round shapes cut coarsely, the same
     // for the distance (round shapes cut more coarsely still, small boxes left out), its ground
-    // pieces, and the same ground as a fine grid.
+    // pieces, and the same ground as a grid.
     struct Cell {
-        Range solid, coarse, distant, ground, fine;
+        Range solid, coarse, distant, ground, grid;
         Vec4 sphere{0};
         Vec3 lo{0}, hi{0}; // bounds
         struct {
@@ -130,7 +130,7 @@ private:
     static constexpr int kDepthBuckets = 32;
     static constexpr float kCellSize = 20;      // metres
     static constexpr float kHeadlightPair = 3; // metres between two spot lights shaded as one
-    static constexpr float kGroundStep = 1.25f; // metres between the fine ground grid's vertices
+    static constexpr float kGroundStep = 2.5f; // metres between the ground grid's vertices
     static constexpr float kFullDetailDistance = 45; // metres to a cell beyond which round shapes are cut coarsely
     static constexpr float kDistantDistance = 100;   // metres to a cell beyond which it is drawn for the distance
     static constexpr float kDistantDetailSize = 1.5f; // metres: boxes smaller than this across two ways are left out there

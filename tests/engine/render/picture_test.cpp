@@ -91,6 +91,14 @@ TEST_F(Pictures, NightIsDarkerAndHeadlightsLightTheRoadAhead) {
     Region roadside{10, 230, 100, 290};
     EXPECT_NEAR(meanLuma(lit, roadside), meanLuma(nightPicture, roadside), 2) << "outside the beam stays dark";
     EXPECT_NEAR(meanLuma(lit, kTopMiddle), meanLuma(nightPicture, kTopMiddle), 2) << "the sky is not lit";
+    // The town and the beam are the same on both sides of the road: so must the pool of light be,
+    // without the slant of light worked out at the corners of triangles.
+    double mirrored = 0;
+    int count = 0;
+    for (int y = 200; y < RenderTest::kHeight; ++y)
+        for (int x = 0; x < RenderTest::kWidth / 2; ++x, ++count)
+            for (int c = 0; c < 3; ++c) mirrored += std::abs(lit.at(x, y)[c] - lit.at(RenderTest::kWidth - 1 - x, y)[c]) / 3.0;
+    EXPECT_LT(mirrored / count, 0.5) << "the left of the pool differs from its right";
 }
 
 TEST_F(Pictures, HeadlightsKeepTheirPlaceAmongManyLamps) {
