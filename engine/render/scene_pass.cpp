@@ -761,7 +761,6 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
     };
     // Only the lamps that reach a cell are shaded in it: most of a town is beyond them.
     cellLamps_.resize(visibleCells_.size());
-    groundLamps_.resize(visibleCells_.size());
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
         uint32_t mask = 0;
@@ -770,7 +769,6 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
             if (glm::length(Vec3(r) - Vec3(cell.sphere)) < r.w + cell.sphere.w) mask |= 1u << i;
         }
         cellLamps_[c] = split(mask, false);
-        groundLamps_[c] = split(cell.grid.count > 0 ? mask : 0, false);
     }
     // Solid shapes first, near to far; then the ground, mostly hidden behind them. Where lamps reach
     // the ground it is drawn as its grid, lit per vertex by the lamps' round pools; everything takes
@@ -786,22 +784,23 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
     }
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
-        draw(groundLamps_[c], groundLamps_[c].vertices > 0 ? cell.grid : cell.ground);
+        draw(cellLamps_[c], cellLamps_[c].vertices > 0 ? cell.grid : cell.ground);
     }
     flush();
 }
 
 bool ScenePass::floorUnderSky(const Vec3& eye, float nearPlane, float farPlane) const {
     const float lowest = glm::radians(-kSkyRings[0]);
+    const float sinLowest = std::sin(lowest), tanLowest = std::tan(lowest);
     // A little beyond where the lowest ring meets the floor, for the pixels along the seam.
     constexpr float kMargin = 0.5f; // metres
     for (const Floor& f : floors_) {
         float height = eye.y - f.centre.y;
         // What is seen of a floor in the frustum is at least a third of its distance in front of
         // the eye, and at most height / sin(lowest) away where the sky stops.
-        if (height < 3 * nearPlane || height / std::sin(lowest) >= farPlane) continue;
+        if (height < 3 * nearPlane || height / sinLowest >= farPlane) continue;
         if (bakedShapes_[f.shape].color.a < 1) continue;
-        float reach = height / std::tan(lowest) + kMargin;
+        float reach = height / tanLowest + kMargin;
         Vec3 d = eye - f.centre;
         if (std::abs(glm::dot(d, f.axisX)) + reach <= f.halfX && std::abs(glm::dot(d, f.axisZ)) + reach <= f.halfZ) return true;
     }

@@ -51,10 +51,10 @@ public:
     void forgetScreen() { screenKept_ = false; }
     // Gathers this frame's shapes and lights; once per frame, before any view is drawn.
     void prepare(Runtime& runtime, RenderStats& stats);
-    // Draws through `camera` into the pixel rectangle (bottom-left origin), clearing it first
-    // (unless it is the screen's kept view, above);
-    // without `lamps` only the sun and the ambient light shade it. `hiddenBottom` and `hiddenTop`
-    // rows of the rectangle are left as they are (something opaque is drawn over them later).
+    // Draws through `camera` into the pixel rectangle (bottom-left origin), clearing it first unless
+    // it is the screen's kept view (above); without `lamps` only the sun and the ambient light shade
+    // it. `hiddenBottom` and `hiddenTop` rows of the rectangle are left as they are (something opaque
+    // is drawn over them later).
     void drawView(const Camera& camera, int x, int y, int width, int height, bool sky, bool lamps, RenderStats& stats,
                   int hiddenBottom = 0, int hiddenTop = 0);
 
@@ -191,7 +191,7 @@ private:
     std::vector<std::array<Vec3, 8>> occluders_; // corners of big static boxes, cell by cell
     OcclusionBuffer occlusion_;
     std::vector<std::pair<float, const Cell*>> visibleCells_;
-    std::vector<LampSplit> cellLamps_, groundLamps_;
+    std::vector<LampSplit> cellLamps_;
     std::vector<GLsizei> runCounts_;
     std::vector<const void*> runOffsets_;
     GLint runEnd_ = -1;
