@@ -16,6 +16,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene_io/core_components.h"
 #include "engine/scene_io/scene_files.h"
+#include "engine/timeline/timeline_components.h"
 #include "engine/ui/ui.h"
 #include "engine/vehicle/vehicle_components.h"
 #include "game/ads/ads_components.h"
@@ -36,6 +37,7 @@ void registerAllComponents() {
     engine::registerUiComponents();
     engine::registerAudioComponents();
     engine::registerAnimComponents();
+    engine::registerTimelineComponents();
     engine::registerPlatformComponents();
     engine::registerGraphicsComponents();
     engine::registerPhysicsComponents();

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_components.h"
 #include "engine/graphics/graphics_components.h"
 #include "engine/physics/physics_components.h"
+#include "engine/timeline/timeline_components.h"
 #include "engine/platform/platform_components.h"
 #include "engine/ui/ui.h"
 #include "engine/vehicle/vehicle_components.h"
@@ -24,6 +25,7 @@ inline void registerEverything() {
     engine::registerAudioComponents();
     engine::registerGraphicsComponents();
     engine::registerAnimComponents();
+    engine::registerTimelineComponents();
     engine::registerPlatformComponents();
     engine::registerPhysicsComponents();
     engine::registerVehicleComponents();
