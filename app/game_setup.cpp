@@ -24,6 +24,7 @@
 #include "game/environment/environment_components.h"
 #include "game/level/level_components.h"
 #include "game/menus/menu_components.h"
+#include "game/state/numbering.h"
 #include "game/state/start_argument.h"
 #include "game/state/state_components.h"
 #include "game/town/town_components.h"
@@ -79,9 +80,9 @@ bool startGame(engine::Runtime& runtime, const Options& options, GameSession& se
     // --start opens a level directly; otherwise the game boots. Until the menus exist the boot
     // scene leads to level 1 of career by day with the first bus.
     if (!game::applyStartArgument(options.start.value_or("1,1,1"), error)) return false;
-    int first = options.start ? 2 : 0;
+    int first = options.start ? game::kGameplayScene : game::kBootScene;
     if (!runtime.loadSceneNow(first)) {
-        error = std::string(first == 2 ? "the gameplay" : "the boot") + " scene could not be loaded (see the lines above)";
+        error = std::string(first == game::kGameplayScene ? "the gameplay" : "the boot") + " scene could not be loaded (see the lines above)";
         return false;
     }
     if (options.autopilot) game::enableAutopilot(runtime);

@@ -18,6 +18,7 @@
 #include "engine/scene_io/scene_files.h"
 #include "engine/vehicle/path_follower.h"
 #include "game/state/constant.h"
+#include "game/state/numbering.h"
 #include "game/state/start_argument.h"
 
 namespace {
@@ -38,7 +39,7 @@ struct RacingWorld {
         std::string error;
         if (!game::applyStartArgument("3,1,1", error)) return;
         auto& files = engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
-        if (!rt.loadSceneNow(2)) return;
+        if (!rt.loadSceneNow(game::kGameplayScene)) return;
         rt.step(30);
         // a loop round the town's two long roads, cars spread along it in both lanes
         for (int i = 0; i < kTrafficCars; ++i) {

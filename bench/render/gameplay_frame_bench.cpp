@@ -22,6 +22,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/state/constant.h"
+#include "game/state/numbering.h"
 #include "game/state/start_argument.h"
 #include "game/world/Autopilot.h"
 
@@ -68,7 +69,7 @@ bool openLevel(engine::Runtime& rt, const std::string& start, std::string& error
     if (!game::applyStartArgument(start, error)) return false;
     engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
     engine::UiSystem::of(rt).setScreenSize({kWidth, kHeight});
-    if (!rt.loadSceneNow(2)) {
+    if (!rt.loadSceneNow(game::kGameplayScene)) {
         error = "the gameplay scene did not load";
         return false;
     }

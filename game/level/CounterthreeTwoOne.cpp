@@ -8,12 +8,6 @@
 #include "game/state/soundManager.h"
 
 namespace game {
-namespace {
-void play(const std::shared_ptr<engine::AudioClip> soundManager::*clip) {
-    if (auto* sound = soundManager::instance.get()) sound->PlayClip(sound->*clip);
-}
-} // namespace
-
 void CounterthreeTwoOne::onEnable() { startRoutine(countdown()); }
 
 void CounterthreeTwoOne::showNumber(const std::shared_ptr<engine::Sprite>& sprite) {
@@ -25,20 +19,20 @@ engine::Routine CounterthreeTwoOne::countdown() {
     // Real-time waits: a pause during the countdown does not hold it.
     showNumber(three);
     if (icon) icon->gameObject().setActive(true);
-    play(&soundManager::three);
+    playSound(&soundManager::three);
     co_await engine::waitReal(1);
     showNumber(two);
-    play(&soundManager::two);
+    playSound(&soundManager::two);
     co_await engine::waitReal(1);
     showNumber(one);
-    play(&soundManager::one);
+    playSound(&soundManager::one);
     co_await engine::waitReal(1);
     if (icon) icon->gameObject().setActive(false);
     if (iconstrat) {
         iconstrat->setSprite(go);
         iconstrat->gameObject().setActive(true);
     }
-    play(&soundManager::start);
+    playSound(&soundManager::start);
     co_await engine::waitReal(1);
     if (GameManager::instance && GameManager::instance->gameplay) GameManager::instance->gameplay->OnCompleteThreeTwoOne();
     gameObject().setActive(false);

@@ -20,6 +20,7 @@
 #include "game/level/LevelController.h"
 #include "game/state/GameManager.h"
 #include "game/state/constant.h"
+#include "game/state/numbering.h"
 #include "game/state/soundManager.h"
 #include "game/world/PlayerController.h"
 
@@ -32,9 +33,6 @@ constexpr const char* kCompleteEvents[3] = {"Complete_CareerMode_Day_LevelNo_", 
                                             "Complete_RaceMode_LevelNo_"};
 constexpr const char* kFailedEvents[3] = {"Failed_CareerMode_Day_LevelNo_", "Failed_CareerMode_Night_LevelNo_",
                                           "Failed_RaceMode_LevelNo_"};
-constexpr int kRacingMode = 3;
-constexpr int kDayScene = 3;
-constexpr int kNightScene = 4;
 
 void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->setActive(active);
@@ -55,17 +53,13 @@ engine::GameObject* entry(const std::vector<engine::Ref<engine::GameObject>>& li
     return index >= 0 && index < static_cast<int>(list.size()) ? list[index].get() : nullptr;
 }
 
-void playSound(const std::shared_ptr<engine::AudioClip> soundManager::*clip) {
-    if (auto* sound = soundManager::instance.get()) sound->PlayClip(sound->*clip);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- opening the level
 
 void GamePlay::awake() {
     gameObject().runtime().time().setTimeScale(1);
-    if (constant::currentMode == kRacingMode) constant::additiveSceneDayNightIndex = engine::Random::range(kDayScene, kNightScene + 1);
+    if (constant::currentMode == kRacing) constant::additiveSceneDayNightIndex = engine::Random::range(kDayEnvironment, kNightEnvironment + 1);
     additiveSceneIndex = constant::additiveSceneDayNightIndex;
     gameObject().runtime().loadScene(additiveSceneIndex, engine::LoadMode::Additive);
 }
@@ -91,17 +85,17 @@ void GamePlay::onEnable() {
     modeNumber = constant::currentMode;
     setText(Leveltxt, "LEVEL " + std::to_string(levelNo));
     engine::Console::log("playernumber selected..." + std::to_string(playerNo));
-    const std::vector<engine::Ref<engine::GameObject>>* levels = modeNumber == 3   ? &Racinglevels
-                                                                 : modeNumber == 2 ? &Nightlevels
-                                                                 : modeNumber == 1 ? &DayLevels
-                                                                                   : nullptr;
+    const std::vector<engine::Ref<engine::GameObject>>* levels = modeNumber == kRacing        ? &Racinglevels
+                                                                 : modeNumber == kCareerNight ? &Nightlevels
+                                                                 : modeNumber == kCareerDay   ? &DayLevels
+                                                                                              : nullptr;
     if (levels)
         if (auto* level = entry(*levels, levelNo)) level->setActive(true);
     if (auto* bus = entry(players, playerNo)) bus->setActive(true);
     hidebanner();
     showbanner();
     sendLevelEvent(kStartEvents);
-    if (headlightbtn) headlightbtn->setActive(constant::additiveSceneDayNightIndex == kNightScene);
+    if (headlightbtn) headlightbtn->setActive(constant::additiveSceneDayNightIndex == kNightEnvironment);
 }
 
 // ---------------------------------------------------------------- start of a drive
@@ -123,7 +117,7 @@ void GamePlay::OkBtnPressed() {
 void GamePlay::StartEnginPressed() {
     playSound(&soundManager::enginstart);
     setActive(startEnginBtn, false);
-    if (modeNumber != kRacingMode) {
+    if (modeNumber != kRacing) {
         setActive(controlPanel, true);
         setMinimapShown(true);
         setActive(startEnginBtn, false);
@@ -285,7 +279,7 @@ void GamePlay::setAnalaytics(const std::string& logvalue) {
 
 void GamePlay::sendLevelEvent(const char* const (&prefixes)[3]) {
     int mode = constant::currentMode;
-    if (mode < 1 || mode > 3) return;
+    if (mode < kCareerDay || mode > kModeCount) return;
     setAnalaytics(prefixes[mode - 1] + std::to_string(constant::currentLevel));
 }
 
@@ -315,7 +309,7 @@ void GamePlay::winGame() {
     coinsSetting();
     gameObject().runtime().time().setTimeScale(0);
     sendLevelEvent(kCompleteEvents);
-    if (constant::currentMode == kRacingMode) {
+    if (constant::currentMode == kRacing) {
         startRoutine(waitSomeTimeToCompletelevelPanel());
         return;
     }
@@ -340,7 +334,7 @@ void GamePlay::FailedGame() {
     once = true;
     gameObject().runtime().time().setTimeScale(0);
     sendLevelEvent(kFailedEvents);
-    if (constant::currentMode == kRacingMode) {
+    if (constant::currentMode == kRacing) {
         startRoutine(waitsometimetoFailed());
         return;
     }
@@ -371,7 +365,7 @@ void GamePlay::nextbtnpressed() {
     gameObject().runtime().time().setTimeScale(1);
     if (oncevaluesetting) return;
     oncevaluesetting = true;
-    bool offerNextBus = constant::currentMode == 1 && constant::currentLevel % 2 == 0;
+    bool offerNextBus = constant::currentMode == kCareerDay && constant::currentLevel % 2 == 0;
     setValue();
     if (!offerNextBus) {
         setActive(restartLoadingPanel, true);
@@ -402,7 +396,7 @@ void GamePlay::setValue() {
     constant::setPrefValue(constant::unlockLevel, constant::currentLevel, mode, 1);
     // Mode progress: the highest level reached in this mode (replays below it write no locks).
     constant::setPrefValue(constant::unlockLevel, constant::currentLevel, mode);
-    if (constant::currentLevel >= 6 && mode == 1) constant::setPrefValue(constant::Mode, 1, 1);
+    if (constant::currentLevel >= 6 && mode == kCareerDay) constant::setPrefValue(constant::Mode, 1, 1);
 }
 
 void GamePlay::setNextTruckvalue() {

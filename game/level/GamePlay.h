@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/routine/routine.h"
+#include "game/state/numbering.h"
 
 namespace engine {
 class GameObject;
@@ -26,7 +27,7 @@ public:
     int levelNo = 1;
     int playerNo = 1;
     int modeNumber = 1;
-    int additiveSceneIndex = 3;
+    int additiveSceneIndex = kDayEnvironment;
 
     engine::Ref<engine::GameObject> startPanel;
     engine::Ref<engine::GameObject> pausePanel;

@@ -1,13 +1,14 @@
 #include "game/state/constant.h"
 
 #include "engine/prefs/prefs.h"
+#include "game/state/numbering.h"
 
 namespace game {
 
 int constant::currentLevel = 1;
 int constant::currentPlayer = 0;
 int constant::currentMode = 0;
-int constant::additiveSceneDayNightIndex = 3;
+int constant::additiveSceneDayNightIndex = kDayEnvironment;
 int constant::selectedtexurecolor = 0;
 bool constant::isLevelSelectionFromGamePlay = false;
 
@@ -31,7 +32,7 @@ void constant::resetPlayState() {
     currentLevel = 1;
     currentPlayer = 0;
     currentMode = 0;
-    additiveSceneDayNightIndex = 3;
+    additiveSceneDayNightIndex = kDayEnvironment;
     selectedtexurecolor = 0;
     isLevelSelectionFromGamePlay = false;
 }

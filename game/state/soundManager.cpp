@@ -16,6 +16,10 @@ void soundManager::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
     source->playOneShot(clip);
 }
 
+void playSound(const std::shared_ptr<engine::AudioClip> soundManager::*clip) {
+    if (auto* sound = soundManager::instance.get()) sound->PlayClip(sound->*clip);
+}
+
 void soundManager::reflect(engine::Reflector<soundManager>& r) {
     r.field("source", &soundManager::source)
         .field("click", &soundManager::click)

@@ -42,4 +42,7 @@ public:
     static void reflect(engine::Reflector<soundManager>& r);
 };
 
+// Plays one of the service's clips, when there is a service: `playSound(&soundManager::bushorn)`.
+void playSound(const std::shared_ptr<engine::AudioClip> soundManager::*clip);
+
 } // namespace game

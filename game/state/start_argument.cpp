@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/state/constant.h"
+#include "game/state/numbering.h"
 
 namespace game {
 namespace {
@@ -17,7 +18,7 @@ struct Part {
 } // namespace
 
 bool applyStartArgument(std::string_view text, std::string& error) {
-    static const Part parts[] = {{"mode", 1, 3}, {"level", 1, constant::totallevel}, {"bus", 1, constant::totalcharcter}};
+    static const Part parts[] = {{"mode", kCareerDay, kModeCount}, {"level", 1, constant::totallevel}, {"bus", 1, constant::totalcharcter}};
     const std::string shown = "--start \"" + std::string(text) + "\"";
     std::vector<std::string_view> pieces;
     for (size_t from = 0;;) {
@@ -48,8 +49,8 @@ bool applyStartArgument(std::string_view text, std::string& error) {
     constant::currentMode = values[0];
     constant::currentLevel = values[1];
     constant::currentPlayer = values[2];
-    if (values[0] == 1) constant::additiveSceneDayNightIndex = 3;
-    if (values[0] == 2) constant::additiveSceneDayNightIndex = 4;
+    if (values[0] == kCareerDay) constant::additiveSceneDayNightIndex = kDayEnvironment;
+    if (values[0] == kCareerNight) constant::additiveSceneDayNightIndex = kNightEnvironment;
     return true;
 }
 

@@ -14,18 +14,13 @@
 #include "game/level/GamePlay.h"
 #include "game/state/GameManager.h"
 #include "game/state/constant.h"
+#include "game/state/numbering.h"
 #include "game/state/soundManager.h"
 #include "game/world/doorHandler.h"
 #include "game/world/trafficController.h"
 
 namespace game {
 namespace {
-
-constexpr int kRacingMode = 3;
-
-void playSound(const std::shared_ptr<engine::AudioClip> soundManager::*clip) {
-    if (auto* sound = soundManager::instance.get()) sound->PlayClip(sound->*clip);
-}
 
 GamePlay* gameplay() {
     auto* registry = GameManager::instance.get();
@@ -67,10 +62,10 @@ engine::Routine PlayerController::registerBadge() {
         if (spriterender && registry && registry->oppnent) registry->oppnent = spriterender;
         enableDisablePathFollower(false);
     } else if (spriterender) {
-        if (constant::currentMode == kRacingMode) {
+        if (constant::currentMode == kRacing) {
             spriterender->gameObject().setActive(true);
             if (registry && registry->player) registry->player = spriterender;
-        } else if (constant::currentMode == 1 || constant::currentMode == 2) {
+        } else if (constant::currentMode == kCareerDay || constant::currentMode == kCareerNight) {
             spriterender->gameObject().setActive(false);
         }
     }

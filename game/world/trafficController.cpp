@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "game/state/constant.h"
+#include "game/state/numbering.h"
 #include "game/world/AutoMoveAndRotate.h"
 
 namespace game {
@@ -16,7 +17,7 @@ void trafficController::PauseResumeTireMovement(bool state) {
 
 void trafficController::onCollisionEnter(const engine::Collision& collision) {
     // Career by day forgives a knock; night and racing do not.
-    if (isOppentControllers || constant::currentMode == 1 || !collision.other) return;
+    if (isOppentControllers || constant::currentMode == kCareerDay || !collision.other) return;
     const engine::GameObject& other = collision.other->gameObject();
     if (!other.compareTag("Player") && !other.compareTag("opposite")) return;
     engine::Runtime& runtime = gameObject().runtime();

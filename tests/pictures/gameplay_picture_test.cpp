@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/state/numbering.h"
 #include "game/state/start_argument.h"
 #include "render_fixture.h"
 
@@ -54,7 +55,7 @@ protected:
         engine::Runtime& rt = *runtime;
         std::string error;
         EXPECT_TRUE(game::applyStartArgument(start, error)) << error;
-        EXPECT_TRUE(rt.loadSceneNow(2));
+        EXPECT_TRUE(rt.loadSceneNow(game::kGameplayScene));
         rt.runFor(1.5);
         engine::ads::AdsSdk::of(rt).network().close();
         press("Canvas/StartPanel/Ok");

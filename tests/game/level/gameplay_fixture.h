@@ -20,6 +20,7 @@
 #include "game/level/GamePlay.h"
 #include "game/state/GameManager.h"
 #include "game/state/constant.h"
+#include "game/state/numbering.h"
 #include "game/state/start_argument.h"
 #include "tests/game/register_everything.h"
 
@@ -50,7 +51,7 @@ protected:
     void open(const std::string& start) {
         std::string error;
         ASSERT_TRUE(applyStartArgument(start, error)) << error;
-        ASSERT_TRUE(rt.loadSceneNow(2)) << "gameplay scene did not load";
+        ASSERT_TRUE(rt.loadSceneNow(kGameplayScene)) << "gameplay scene did not load";
     }
     // Frames until the analytics start-up check has answered (it reports on a later frame).
     void waitForAnalytics() {

@@ -61,7 +61,7 @@ TEST_F(LevelOpenTest, OpeningResetsTheScreenAndShowsOnlyTheChosenBus) {
 TEST_F(LevelOpenTest, AnUnknownModeShowsTheBusButNoLevel) {
     constant::currentMode = 5;
     constant::currentPlayer = 2;
-    ASSERT_TRUE(rt.loadSceneNow(2));
+    ASSERT_TRUE(rt.loadSceneNow(kGameplayScene));
     rt.step(1);
     for (auto* list : {&gameplay().DayLevels, &gameplay().Nightlevels, &gameplay().Racinglevels})
         for (auto& level : *list) EXPECT_FALSE(level && level->activeSelf());

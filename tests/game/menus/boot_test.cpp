@@ -22,6 +22,7 @@
 #include "game/ads/adsManager.h"
 #include "game/analytics/FbAnalytics.h"
 #include "game/state/constant.h"
+#include "game/state/numbering.h"
 #include "game/state/soundManager.h"
 #include "tests/game/register_everything.h"
 
@@ -61,7 +62,7 @@ protected:
     }
     void launch() {
         prepare();
-        ASSERT_TRUE(rt->loadSceneNow(0)) << "boot scene did not load";
+        ASSERT_TRUE(rt->loadSceneNow(kBootScene)) << "boot scene did not load";
     }
     // Closes the app: the runtime goes, then the store file is closed.
     void quit() {
@@ -116,7 +117,7 @@ TEST_F(BootTest, TheStoredKeyPicksTheNoticeOrTheLoadingPanelAndAlwaysEndsAtOne) 
         prepare();
         engine::Prefs::deleteKey("privacyonce");
         if (c.stored) engine::Prefs::setInt("privacyonce", *c.stored);
-        ASSERT_TRUE(rt->loadSceneNow(0));
+        ASSERT_TRUE(rt->loadSceneNow(kBootScene));
         EXPECT_EQ(active(kNotice), c.notice);
         EXPECT_EQ(active(kLoading), !c.notice);
         EXPECT_EQ(engine::Prefs::getInt("privacyonce", -1), 1);
@@ -172,7 +173,7 @@ TEST_F(BootTest, OkSwitchesToTheLoadingBarWhichOpensGameplayEvenFromAPause) {
 TEST_F(BootTest, TheBootServicesSurviveIntoGameplayAndTheirCopiesThere) {
     prepare();
     engine::Prefs::setInt("privacyonce", 1);
-    ASSERT_TRUE(rt->loadSceneNow(0));
+    ASSERT_TRUE(rt->loadSceneNow(kBootScene));
     soundManager* sound = soundManager::instance.get();
     adsManager* ads = adsManager::instance.get();
     FbAnalytics* analytics = FbAnalytics::Instance.get();
@@ -204,7 +205,7 @@ TEST_F(BootTest, OptimizationHoldsSixtyFramesAndFreesUnusedAssetsOnLowMemoryForT
     EXPECT_FALSE(cached.expired()) << "no one asked to free assets before the boot scene";
 
     engine::Prefs::setInt("privacyonce", 1);
-    ASSERT_TRUE(rt->loadSceneNow(0));
+    ASSERT_TRUE(rt->loadSceneNow(kBootScene));
     EXPECT_EQ(rt->time().targetFrameRate(), 60);
     ASSERT_GT(framesUntilGameplay(120), 0);
     EXPECT_FALSE(sceneLoaded("boot"));
