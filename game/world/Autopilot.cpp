@@ -49,18 +49,34 @@ void Autopilot::pressButtons(GamePlay& gameplay) {
     else if (gameplay.startEnginBtn && gameplay.startEnginBtn->activeInHierarchy()) clickFirst(*gameplay.startEnginBtn);
 }
 
-void Autopilot::update() {
-    engine::Runtime& runtime = gameObject().runtime();
-    auto* gameplay = runtime.findObjectOfType<GamePlay>();
-    auto* registry = GameManager::instance.get();
-    if (!gameplay || !registry || gameplay->once) return setAxes(0, 0);
-    pressButtons(*gameplay);
-    auto* route = runtime.findObjectOfType<DrivingRoute>();
-    if (route != route_.get()) {
+// Searching every object of every scene costs more than the rest of a headless frame, so what was
+// found is kept for as long as it is still there and active (a level switch deactivates its route,
+// a scene load destroys the controller).
+GamePlay* Autopilot::findGamePlay() {
+    GamePlay* kept = gameplay_.get();
+    if (kept && kept->gameObject().activeInHierarchy()) return kept;
+    gameplay_ = gameObject().runtime().findObjectOfType<GamePlay>();
+    return gameplay_.get();
+}
+
+DrivingRoute* Autopilot::findRoute() {
+    DrivingRoute* kept = route_.get();
+    if (kept && kept->gameObject().activeInHierarchy()) return kept;
+    DrivingRoute* route = gameObject().runtime().findObjectOfType<DrivingRoute>();
+    if (route != kept) {
         route_ = route;
         segment_ = 0;
         beltPressed_ = false;
     }
+    return route;
+}
+
+void Autopilot::update() {
+    GamePlay* gameplay = findGamePlay();
+    auto* registry = GameManager::instance.get();
+    if (!gameplay || !registry || gameplay->once) return setAxes(0, 0);
+    pressButtons(*gameplay);
+    DrivingRoute* route = findRoute();
     PlayerController* player = registry->playerController.get();
     bool driving = gameplay->controlPanel && gameplay->controlPanel->activeInHierarchy();
     auto* bus = player && !player->isOpponentjustforRaceMode ? player->gameObject().getComponent<engine::VehicleController>()

@@ -31,11 +31,14 @@ public:
     static void reflect(engine::Reflector<Autopilot>& r);
 
 private:
+    GamePlay* findGamePlay();
+    DrivingRoute* findRoute();
     void pressButtons(GamePlay& gameplay);
     void drive(engine::VehicleController& bus, const DrivingRoute& route);
     engine::Vec3 pointAhead(const DrivingRoute& route, const engine::Vec3& from, float distance) const;
     void setAxes(float horizontal, float vertical);
 
+    engine::Ref<GamePlay> gameplay_;
     engine::Ref<DrivingRoute> route_;
     size_t segment_ = 0;
     bool beltPressed_ = false;
