@@ -78,6 +78,9 @@ void remapValue(const FieldType& type, void* value, const std::function<Object*(
         case FieldKind::List:
             for (size_t i = 0, n = type.size(value); i < n; ++i) remapValue(*type.element, type.at(value, i), remap);
             break;
+        case FieldKind::Record:
+            for (const RecordMember& m : type.members) remapValue(*m.type, m.address(value), remap);
+            break;
         case FieldKind::Event:
             for (auto& l : static_cast<SceneEvent*>(value)->listeners)
                 if (GameObject* t = l.target.raw(); t && l.target) l.target.reset(dynamic_cast<GameObject*>(remap(t)));

@@ -20,7 +20,16 @@ namespace engine {
 class GameObject;
 
 // The field kinds a scene file can hold. Enums are stored as integers.
-enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Vec4, Color, Enum, List, ObjectRef, ComponentRef, Event, Asset };
+enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Vec4, Color, Enum, List, ObjectRef, ComponentRef, Event, Asset, Record };
+
+struct FieldType;
+
+// One member of a plain record held by value in a field (a list of bus copies, a camera shot).
+struct RecordMember {
+    std::string name;
+    const FieldType* type;
+    void* (*address)(void* record);
+};
 
 // Loaded resources (sprites, clips, materials, fonts) that fields refer to by path.
 class Asset : public Object {
@@ -54,6 +63,8 @@ struct FieldType {
     // Assets are shared: the handle keeps the asset alive.
     std::shared_ptr<Asset> (*getAsset)(const void*) = nullptr;
     void (*setAsset)(void*, std::shared_ptr<Asset>) = nullptr;
+    // Records: their members in declaration order.
+    std::vector<RecordMember> members;
 };
 
 struct FieldInfo {
@@ -181,6 +192,42 @@ struct FieldTraits<std::shared_ptr<T>> {
             f.setAsset = [](void* v, std::shared_ptr<Asset> a) {
                 *static_cast<std::shared_ptr<T>*>(v) = std::dynamic_pointer_cast<T>(std::move(a));
             };
+            return f;
+        }();
+        return t;
+    }
+};
+
+// Declares the members of a plain record type R; used by its `static void reflect(RecordReflector<R>&)`.
+template <class R>
+class RecordReflector {
+public:
+    explicit RecordReflector(FieldType& type) : type_(type) {}
+
+    template <auto Member>
+    RecordReflector& member(std::string name) {
+        using V = std::remove_reference_t<decltype(std::declval<R&>().*Member)>;
+        type_.members.push_back({std::move(name), &FieldTraits<V>::type(),
+                                 [](void* r) -> void* { return &(static_cast<R*>(r)->*Member); }});
+        return *this;
+    }
+
+private:
+    FieldType& type_;
+};
+
+// A record is written in a scene file as a JSON object of its members.
+template <class R>
+    requires requires(RecordReflector<R>& r) { R::reflect(r); }
+struct FieldTraits<R> {
+    static const FieldType& type() {
+        static const FieldType t = [] {
+            FieldType f;
+            f.kind = FieldKind::Record;
+            f.name = "record";
+            f.copy = &detail::copyValue<R>;
+            RecordReflector<R> r(f);
+            R::reflect(r);
             return f;
         }();
         return t;

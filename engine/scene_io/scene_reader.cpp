@@ -727,6 +727,7 @@ private:
                 }
                 break;
             }
+            case FieldKind::Record: record(t, at, v, job, path, error); break;
             case FieldKind::ObjectRef:
             case FieldKind::ComponentRef: {
                 Object* target = nullptr;
@@ -747,6 +748,29 @@ private:
             }
         }
         if (!error.empty()) fail(job, path, error);
+    }
+
+    void record(const FieldType& t, void* at, const json& v, const Job& job, std::string& path, std::string& error) {
+        if (!v.is_object()) {
+            error = "expected a JSON object of " + memberNames(t) + ", " + got(v);
+            return;
+        }
+        size_t base = path.size();
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const RecordMember* m = nullptr;
+            for (const RecordMember& candidate : t.members)
+                if (candidate.name == it.key()) m = &candidate;
+            path.append(".").append(it.key());
+            if (!m) fail(job, path, "no such member (" + memberNames(t) + ")");
+            else value(*m->type, m->address(at), *it, job, path);
+            path.resize(base);
+        }
+    }
+
+    static std::string memberNames(const FieldType& t) {
+        std::string out;
+        for (const RecordMember& m : t.members) out += (out.empty() ? "" : ", ") + m.name;
+        return out;
     }
 
     template <class V, int N>
