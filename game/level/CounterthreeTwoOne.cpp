@@ -3,7 +3,6 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
-#include "game/level/GamePlay.h"
 #include "game/state/GameManager.h"
 #include "game/state/soundManager.h"
 

@@ -17,7 +17,6 @@
 #include "game/ads/adsManager.h"
 #include "game/analytics/FbAnalytics.h"
 #include "game/environment/EnvirnmentController.h"
-#include "game/level/LevelController.h"
 #include "game/state/GameManager.h"
 #include "game/state/constant.h"
 #include "game/state/numbering.h"
@@ -106,7 +105,7 @@ void GamePlay::OkBtnPressed() {
     setActive(startPanel, false);
     auto* registry = GameManager::instance.get();
     if (!registry) return;
-    if (registry->currentlevel && registry->currentlevel->isCutSceneOnstart) {
+    if (registry->currentlevel && registry->currentlevel->opensWithCutScene()) {
         registry->currentlevel->EnableCutScenes(0);
         setActive(startEnginBtn, false);
     } else {
@@ -138,7 +137,7 @@ void GamePlay::OnCompleteThreeTwoOne() {
 
 void GamePlay::startTimeCounting() {
     auto* registry = GameManager::instance.get();
-    if (registry && registry->currentlevel) LevelTime = registry->currentlevel->levelTime;
+    if (registry && registry->currentlevel) LevelTime = registry->currentlevel->timeLimit();
     startRoutine(timerTick());
 }
 
@@ -225,6 +224,16 @@ void GamePlay::DisableControlswithoutCamera(bool state) {
 }
 
 void GamePlay::activeFaidinout(bool state) { setActive(fadeinout, state); }
+
+bool GamePlay::controlsShown() const { return controlPanel && controlPanel->activeInHierarchy(); }
+
+engine::GameObject* GamePlay::startButtonShown() const {
+    if (startPanel && startPanel->activeInHierarchy()) return startPanel.get();
+    if (startEnginBtn && startEnginBtn->activeInHierarchy()) return startEnginBtn.get();
+    return nullptr;
+}
+
+engine::GameObject* GamePlay::busObject(int number) const { return entry(players, number); }
 
 void GamePlay::CutSceneCanvas(bool state) { setActive(cutSceneActiveimages, state); }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/routine/routine.h"
+#include "game/state/LevelFlow.h"
 #include "game/state/numbering.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ namespace game {
 // The controller of the gameplay scene: opens the level the play state names on top of its
 // environment, runs the start of a drive, the timer, pause, home and restart, switches the driving
 // controls, and ends the level in a win or a fail that pays, stores progress and moves on.
-class GamePlay : public engine::Component {
+class GamePlay : public LevelFlow {
 public:
     int levelNo = 1;
     int playerNo = 1;
@@ -89,7 +89,7 @@ public:
     // Start of a drive.
     void OkBtnPressed();
     void StartEnginPressed();
-    void OnCompleteThreeTwoOne();
+    void OnCompleteThreeTwoOne() override;
     void startTimeCounting();
 
     void PausebtnPressed();
@@ -100,8 +100,8 @@ public:
     // Controls for cut scenes and parking.
     void EnableDisableControls(bool state);
     void EnableDisableControls(bool state, bool IsStartEnginbtn);
-    void DisableControlswithoutCamera(bool state);
-    void activeFaidinout(bool state);
+    void DisableControlswithoutCamera(bool state) override;
+    void activeFaidinout(bool state) override;
     void CutSceneCanvas(bool state);
 
     void click();
@@ -114,8 +114,8 @@ public:
     void Rewardedcomplete();
 
     // Outcome.
-    void winGame();
-    void FailedGame();
+    void winGame() override;
+    void FailedGame() override;
     void rewardedintersitialComplete();
     void nextbtnpressed();
     void watchadsToTryTruckButtonPressed();
@@ -130,17 +130,23 @@ public:
     void setAnalaytics(const std::string& logvalue);
 
     // Driving duties.
-    void SeatBeltPressed();
-    void SetSeatBeltDetails();
+    void SeatBeltPressed() override;
+    void SetSeatBeltDetails() override;
     void busHorn();
     void headlightbtnpressed();
-    void ParkingStartFiller(engine::GameObject* activeobjectaftercomplete);
+    void ParkingStartFiller(engine::GameObject* activeobjectaftercomplete) override;
     void OnFillingComplete(engine::GameObject* activeobjectaftercomplete);
     void resetPlayer();
     void ResponePositonPlayer();
     engine::Routine disableSealtBelt();
     engine::Routine waitForSomeTime();
     engine::Routine waitHornComplete();
+
+    engine::GameObject* busObject(int number) const override;
+    bool outcomeDecided() const override { return once; }
+    bool controlsShown() const override;
+    bool seatBeltFastened() const override { return isSealtBelt; }
+    engine::GameObject* startButtonShown() const override;
 
     static void reflect(engine::Reflector<GamePlay>& r);
 

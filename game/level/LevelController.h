@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/routine/routine.h"
+#include "game/state/LevelSetup.h"
 
 namespace engine {
 class GameObject;
@@ -16,7 +16,7 @@ class Transform;
 namespace game {
 
 // One level of one mode: where the bus starts, the objective texts, the cut scenes and the time.
-class LevelController : public engine::Component {
+class LevelController : public LevelSetup {
 public:
     engine::Ref<engine::Transform> Startposition;
     bool isCutSceneOnstart = false;
@@ -30,8 +30,11 @@ public:
     void awake() override;
     void start() override;
 
-    void EnableCutScenes(int index);
-    void Respwon();
+    void EnableCutScenes(int index) override;
+    void Respwon() override;
+    void moveRespawnPoint(const engine::Ref<engine::Transform>& point) override { Startposition = point; }
+    bool opensWithCutScene() const override { return isCutSceneOnstart; }
+    float timeLimit() const override { return levelTime; }
     engine::Routine InilizationPlayer();
 
     static void reflect(engine::Reflector<LevelController>& r);

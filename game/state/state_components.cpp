@@ -1,7 +1,6 @@
 #include "game/state/state_components.h"
 
 #include "engine/core/reflect.h"
-#include "game/state/GameManager.h"
 #include "game/state/ShowCoins.h"
 #include "game/state/soundManager.h"
 
@@ -9,7 +8,6 @@ namespace game {
 
 void registerStateComponents() {
     auto& registry = engine::ComponentRegistry::instance();
-    registry.add<GameManager>("GameManager");
     registry.add<soundManager>("soundManager");
     registry.add<ShowCoins>("ShowCoins");
 }

@@ -9,7 +9,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "game/level/GamePlay.h"
 #include "game/state/GameManager.h"
 #include "game/world/DrivingRoute.h"
 #include "game/world/PlayerController.h"
@@ -34,6 +33,12 @@ void clickFirst(engine::GameObject& root) {
         }
 }
 
+// The registry names the gameplay controller, so it needs no search.
+LevelFlow* activeGamePlay(const GameManager& registry) {
+    LevelFlow* gameplay = registry.gameplay.get();
+    return gameplay && gameplay->gameObject().activeInHierarchy() ? gameplay : nullptr;
+}
+
 } // namespace
 
 void Autopilot::setAxes(float horizontal, float vertical) {
@@ -44,21 +49,8 @@ void Autopilot::setAxes(float horizontal, float vertical) {
 
 void Autopilot::onDisable() { setAxes(0, 0); }
 
-void Autopilot::pressButtons(GamePlay& gameplay) {
-    if (gameplay.startPanel && gameplay.startPanel->activeInHierarchy()) clickFirst(*gameplay.startPanel);
-    else if (gameplay.startEnginBtn && gameplay.startEnginBtn->activeInHierarchy()) clickFirst(*gameplay.startEnginBtn);
-}
-
-// Searching every object of every scene costs more than the rest of a headless frame, so what was
-// found is kept for as long as it is still there and active (a level switch deactivates its route,
-// a scene load destroys the controller).
-GamePlay* Autopilot::findGamePlay() {
-    GamePlay* kept = gameplay_.get();
-    if (kept && kept->gameObject().activeInHierarchy()) return kept;
-    gameplay_ = gameObject().runtime().findObjectOfType<GamePlay>();
-    return gameplay_.get();
-}
-
+// Searching every object of every scene costs more than the rest of a headless frame, so the route
+// found is kept for as long as it is still there and active (a level switch deactivates its route).
 DrivingRoute* Autopilot::findRoute() {
     DrivingRoute* kept = route_.get();
     if (kept && kept->gameObject().activeInHierarchy()) return kept;
@@ -72,19 +64,19 @@ DrivingRoute* Autopilot::findRoute() {
 }
 
 void Autopilot::update() {
-    GamePlay* gameplay = findGamePlay();
     auto* registry = GameManager::instance.get();
-    if (!gameplay || !registry || gameplay->once) return setAxes(0, 0);
-    pressButtons(*gameplay);
+    LevelFlow* gameplay = registry ? activeGamePlay(*registry) : nullptr;
+    if (!gameplay || gameplay->outcomeDecided()) return setAxes(0, 0);
+    if (engine::GameObject* start = gameplay->startButtonShown()) clickFirst(*start);
     DrivingRoute* route = findRoute();
     PlayerController* player = registry->playerController.get();
-    bool driving = gameplay->controlPanel && gameplay->controlPanel->activeInHierarchy();
+    bool driving = gameplay->controlsShown();
     auto* bus = player && !player->isOpponentjustforRaceMode ? player->gameObject().getComponent<engine::VehicleController>()
                                                              : nullptr;
     if (!route || !bus || !driving || route->points.size() < 2) return setAxes(0, 0);
     if (!beltPressed_) {
         beltPressed_ = true;
-        if (!gameplay->isSealtBelt) gameplay->SeatBeltPressed();
+        if (!gameplay->seatBeltFastened()) gameplay->SeatBeltPressed();
     }
     drive(*bus, *route);
 }

@@ -15,7 +15,6 @@ class VehicleController;
 namespace game {
 
 class DrivingRoute;
-class GamePlay;
 
 // Drives the player's bus along the active level's route the way a player would: it presses the
 // start panel's and the start engine button, fastens the seat belt once it may drive, then steers, accelerates and brakes through the
@@ -31,14 +30,11 @@ public:
     static void reflect(engine::Reflector<Autopilot>& r);
 
 private:
-    GamePlay* findGamePlay();
     DrivingRoute* findRoute();
-    void pressButtons(GamePlay& gameplay);
     void drive(engine::VehicleController& bus, const DrivingRoute& route);
     engine::Vec3 pointAhead(const DrivingRoute& route, const engine::Vec3& from, float distance) const;
     void setAxes(float horizontal, float vertical);
 
-    engine::Ref<GamePlay> gameplay_;
     engine::Ref<DrivingRoute> route_;
     size_t segment_ = 0;
     bool beltPressed_ = false;

@@ -1,6 +1,5 @@
 #include "game/world/DecisionCheckFailedandCompleteRacingMode.h"
 
-#include "game/level/GamePlay.h"
 #include "game/state/GameManager.h"
 
 namespace game {

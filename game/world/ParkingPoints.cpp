@@ -7,7 +7,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/path_follower.h"
-#include "game/level/GamePlay.h"
 #include "game/state/GameManager.h"
 #include "game/state/constant.h"
 #include "game/world/PlayerController.h"
@@ -50,7 +49,7 @@ void ParkingPoints::parkingPose() {
 
 void ParkingPoints::fillerBranch() {
     auto* registry = GameManager::instance.get();
-    GamePlay* gameplay = registry ? registry->gameplay.get() : nullptr;
+    LevelFlow* gameplay = registry ? registry->gameplay.get() : nullptr;
     if (isDisableControlsOnParkingFiller && gameplay) gameplay->DisableControlswithoutCamera(false);
     for (const auto& listener : onTrigerEnter.listeners) {
         engine::GameObject* target = listener.target.get();
@@ -95,10 +94,9 @@ void ParkingPoints::opponentArrived(engine::Collider& other) {
     if (registry) {
         registry->isComplete = false;
         if (registry->playerController) registry->playerController->enableDisablePathFollower(false);
-        GamePlay* gameplay = registry->gameplay.get();
-        int bus = constant::currentPlayer;
-        if (gameplay && otherPlayerPosition && bus >= 0 && bus < static_cast<int>(gameplay->players.size()))
-            if (engine::GameObject* runnerUp = gameplay->players[static_cast<size_t>(bus)].get())
+        LevelFlow* gameplay = registry->gameplay.get();
+        if (gameplay && otherPlayerPosition)
+            if (engine::GameObject* runnerUp = gameplay->busObject(constant::currentPlayer))
                 if (auto* controller = runnerUp->getComponent<PlayerController>()) {
                     if (controller->rb) controller->rb->setKinematic(true);
                     place(runnerUp->transform(), *otherPlayerPosition);

@@ -11,7 +11,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/path_follower.h"
-#include "game/level/GamePlay.h"
 #include "game/state/GameManager.h"
 #include "game/state/constant.h"
 #include "game/state/numbering.h"
@@ -22,7 +21,7 @@
 namespace game {
 namespace {
 
-GamePlay* gameplay() {
+LevelFlow* gameplay() {
     auto* registry = GameManager::instance.get();
     return registry ? registry->gameplay.get() : nullptr;
 }
@@ -80,9 +79,9 @@ void PlayerController::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& object = other.gameObject();
     const std::string& tag = object.tag();
     if (tag == "Finished") {
-        if (GamePlay* g = gameplay()) g->winGame();
+        if (LevelFlow* g = gameplay()) g->winGame();
     } else if (tag == "failed") {
-        if (GamePlay* g = gameplay()) g->FailedGame();
+        if (LevelFlow* g = gameplay()) g->FailedGame();
     } else if (tag == "traffic") {
         playSound(&soundManager::trafichorn);
         holdTraffic(object);
@@ -92,7 +91,7 @@ void PlayerController::onTriggerEnter(engine::Collider& other) {
         object.setActive(false);
     } else if (tag == "SeatBeltCheck") {
         if (auto* sound = object.getComponent<engine::AudioSource>()) sound->play();
-        if (GamePlay* g = gameplay()) g->SetSeatBeltDetails();
+        if (LevelFlow* g = gameplay()) g->SetSeatBeltDetails();
         object.setActive(false);
     }
 }
@@ -124,7 +123,7 @@ engine::Routine PlayerController::resumeTraffic(engine::Ref<engine::GameObject> 
 }
 
 void PlayerController::setPosition(engine::Transform* position, bool Iskinatic) {
-    if (GamePlay* g = gameplay()) g->activeFaidinout(true);
+    if (LevelFlow* g = gameplay()) g->activeFaidinout(true);
     if (position) {
         transform().setPosition(position->position());
         transform().setRotation(position->rotation());

@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "game/level/LevelController.h"
 #include "game/state/GameManager.h"
 
 namespace game {
@@ -12,7 +11,7 @@ void checkPoints::onTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
     auto* registry = GameManager::instance.get();
     if (!registry || !registry->currentlevel) return;
-    registry->currentlevel->Startposition = resetPosition;
+    registry->currentlevel->moveRespawnPoint(resetPosition);
 }
 
 void checkPoints::reflect(engine::Reflector<checkPoints>& r) { r.field("resetPosition", &checkPoints::resetPosition); }

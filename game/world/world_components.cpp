@@ -1,6 +1,11 @@
 #include "game/world/world_components.h"
 
 #include "engine/core/reflect.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/sprite.h"
+#include "game/environment/AutoTyping.h"
+#include "game/environment/EnvirnmentController.h"
+#include "game/state/GameManager.h"
 #include "game/world/AnimationEvents.h"
 #include "game/world/AutoMoveAndRotate.h"
 #include "game/world/Autopilot.h"
@@ -20,6 +25,7 @@ namespace game {
 void registerWorldComponents() {
     auto& registry = engine::ComponentRegistry::instance();
     registry.add<PlayerController>("PlayerController");
+    registry.add<GameManager>("GameManager");
     registry.add<AutoMoveAndRotate>("AutoMoveAndRotate");
     registry.add<trafficController>("trafficController");
     registry.add<checkPoints>("checkPoints");

@@ -13,8 +13,10 @@ using TimerTest = GameplayTest;
 TEST_F(TimerTest, ShowsMinutesAndSecondsAndStandsStillWhilePaused) {
     open("1,2,1");
     rt.step(1);
-    ASSERT_TRUE(GameManager::instance && GameManager::instance->currentlevel);
-    GameManager::instance->currentlevel->levelTime = 65;
+    ASSERT_TRUE(GameManager::instance);
+    auto* level = dynamic_cast<LevelController*>(GameManager::instance->currentlevel.get());
+    ASSERT_TRUE(level);
+    level->levelTime = 65;
     rt.step(1);
     press("Canvas/StartPanel/Ok");
     press("Canvas/StartEngine");

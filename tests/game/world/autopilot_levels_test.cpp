@@ -36,7 +36,7 @@ TEST_P(AutopilotLevelTest, DrivesTheRouteToTheCompletePanel) {
     ASSERT_TRUE(GameManager::instance && GameManager::instance->playerController);
     PlayerController& bus = *GameManager::instance->playerController;
     engine::Vec3 start = bus.transform().position();
-    auto* level = GameManager::instance->currentlevel.get();
+    auto* level = dynamic_cast<LevelController*>(GameManager::instance->currentlevel.get());
     ASSERT_NE(level, nullptr);
     engine::Transform* opening = level->Startposition.get();
     int coins = constant::getPrefValue(constant::coins);
