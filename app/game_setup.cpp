@@ -61,20 +61,17 @@ std::filesystem::path dataFolder(const Options& options) {
     return options.dataDir.empty() ? engine::defaultDataFolder() : options.dataDir;
 }
 
-GameSession::~GameSession() {
-    engine::Prefs::use(nullptr);
-    engine::Console::closeLogFile();
-}
+GameSession::~GameSession() { engine::Console::closeLogFile(); }
 
 bool startGame(engine::Runtime& runtime, const Options& options, GameSession& session, std::string& error) {
     engine::Console::openLogFile(session.data / "coachline.log");
-    if (options.seed) engine::Random::seed(*options.seed);
-    session.prefs = engine::PrefStore::open(session.data / "prefs.db");
-    engine::Prefs::use(session.prefs.get());
+    if (options.seed) runtime.service<engine::RandomSource>().seed(*options.seed);
+    engine::Prefs::use(runtime, engine::PrefStore::open(session.data / "prefs.db"));
 
     runtime.service<engine::NetworkReachability>().setReachable(!options.offline);
     runtime.service<engine::Analytics>().setDataFolder(session.data);
-    engine::UrlOpener::setMode(options.headless ? engine::UrlOpener::Mode::Console : engine::UrlOpener::Mode::Desktop);
+    runtime.service<engine::UrlOpener>().setMode(options.headless ? engine::UrlOpener::Mode::Console
+                                                                  : engine::UrlOpener::Mode::Desktop);
     engine::SceneFiles::install(runtime, session.assets);
 
     // --start opens a level directly; otherwise the game boots. Until the menus exist the boot

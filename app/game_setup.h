@@ -1,13 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "app/options.h"
 
 namespace engine {
-class PrefStore;
 class Runtime;
 } // namespace engine
 
@@ -21,11 +19,10 @@ std::filesystem::path assetsFolder(const Options& options);
 // The data folder asked for, or the player's own.
 std::filesystem::path dataFolder(const Options& options);
 
-// What a running game holds on to besides the runtime.
+// What a running game holds on to besides the runtime (which keeps the preference store).
 struct GameSession {
     std::filesystem::path assets;
     std::filesystem::path data;
-    std::unique_ptr<engine::PrefStore> prefs;
     ~GameSession();
 };
 

@@ -86,7 +86,7 @@ int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coac
     if (!renderer) return fail("cannot draw: " + error);
     auto& audio = runtime.service<engine::AudioSystem>();
     audio.setBackend(engine::SdlMixerBackend::open());
-    engine::UrlOpener::setMode(engine::UrlOpener::Mode::Desktop);
+    runtime.service<engine::UrlOpener>().setMode(engine::UrlOpener::Mode::Desktop);
     if (script)
         // drawn again so the picture is read from the buffer just drawn, before any swap
         script->hooks().screenshot = [&](const std::filesystem::path& file, std::string& why) {
@@ -125,7 +125,7 @@ int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coac
         }
     }
     audio.setBackend(nullptr);
-    engine::UrlOpener::waitForLaunched();
+    runtime.service<engine::UrlOpener>().waitForLaunched();
     return 0;
 }
 
@@ -161,6 +161,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // made before the runtime so that the log stays open while the runtime's scenes are torn down
+    coachline::GameSession session;
+    session.assets = assets;
+    session.data = data;
     engine::Runtime runtime;
     std::unique_ptr<coachline::ScriptRunner> script;
     if (options->script) {
@@ -169,9 +173,6 @@ int main(int argc, char** argv) {
         addAdHooks(script->hooks(), runtime);
     }
 
-    coachline::GameSession session;
-    session.assets = assets;
-    session.data = data;
     if (!coachline::startGame(runtime, *options, session, error)) return fail(error);
 
     if (options->headless) {

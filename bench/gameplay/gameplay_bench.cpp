@@ -26,14 +26,12 @@ namespace {
 constexpr int kTrafficCars = 50;
 
 struct RacingWorld {
-    std::unique_ptr<engine::PrefStore> store = engine::PrefStore::inMemory();
     engine::Runtime rt;
     bool ready = false;
 
     RacingWorld() {
         engine::Console::setEcho(false);
         coachline::registerAllComponents();
-        engine::Prefs::use(store.get());
         engine::Random::seed(5);
         game::constant::resetPlayState();
         std::string error;
@@ -57,7 +55,6 @@ struct RacingWorld {
         rt.step(60);
         ready = true;
     }
-    ~RacingWorld() { engine::Prefs::use(nullptr); }
 };
 
 RacingWorld& world() {

@@ -102,8 +102,6 @@ void drivingFrames(benchmark::State& state, const std::string& start, Frames fra
     // The other renderer may have drawn on the screen last.
     renderer.forgetScreen();
     bool draw = frames != Frames::NotDrawn;
-    auto store = engine::PrefStore::inMemory();
-    engine::Prefs::use(store.get());
     {
         engine::Runtime rt;
         std::string error;
@@ -135,7 +133,6 @@ void drivingFrames(benchmark::State& state, const std::string& start, Frames fra
             state.counters["shapes"] = renderer.stats().shapes;
         }
     }
-    engine::Prefs::use(nullptr);
 }
 
 void BM_GameplayDayFrame(benchmark::State& state) { drivingFrames(state, "1,1,1"); }

@@ -114,7 +114,7 @@ BENCHMARK(BM_ParseJson)->Unit(benchmark::kMillisecond);
 void BM_LoadScene(benchmark::State& state) {
     Fixture& f = fixture();
     Runtime rt;
-    SceneReader reader(f.dir, AssetLibrary::instance());
+    SceneReader reader(f.dir, rt.service<AssetLibrary>());
     for (auto _ : state) {
         auto scene = std::make_unique<Scene>(rt, "big", -1);
         std::vector<std::string> problems;

@@ -8,7 +8,7 @@ namespace engine {
 
 void registerAnimComponents() {
     ComponentRegistry::instance().add<Animator>("Animator");
-    AssetLibrary::instance().registerKind(AnimatorController::kind, [](const std::filesystem::path& file, std::string& error) {
+    AssetLibrary::registerKind(AnimatorController::kind, [](const std::filesystem::path& file, std::string& error) {
         return std::static_pointer_cast<Asset>(loadAnimatorController(file, error));
     });
 }

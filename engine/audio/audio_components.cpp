@@ -8,7 +8,7 @@ namespace engine {
 
 void registerAudioComponents() {
     ComponentRegistry::instance().add<AudioSource>("AudioSource");
-    AssetLibrary::instance().registerKind(AudioClip::kind, [](const std::filesystem::path& file, std::string& error) {
+    AssetLibrary::registerKind(AudioClip::kind, [](const std::filesystem::path& file, std::string& error) {
         return std::static_pointer_cast<Asset>(loadClip(file, error));
     });
 }

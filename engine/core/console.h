@@ -9,7 +9,9 @@
 namespace engine {
 
 // The game's console: every line goes to standard output, to the log file in the data folder
-// once one is open, and to the listeners (tests read lines back through them).
+// once one is open, and to the listeners (tests read lines back through them). Process-wide, not a
+// runtime service: standard output is the process's, and the SDK threads write lines with no
+// runtime at hand.
 class Console {
 public:
     using Listener = std::function<void(std::string_view)>;

@@ -4,6 +4,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/assert.h"
+
 namespace engine {
 
 // Shared by an object and every handle to it; cleared when the object is really gone.
@@ -46,7 +48,11 @@ public:
 
     T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T& operator*() const {
+        T* object = get();
+        ENGINE_ASSERT(object, "dereferenced a handle whose object is missing (test the handle first)");
+        return *object;
+    }
     explicit operator bool() const { return get() != nullptr; }
 
     // The identity a handle was made from, even after the object is gone (reference remapping).

@@ -290,7 +290,8 @@ private:
     ComponentType& type_;
 };
 
-// Every component class that scene files, spawning or bound actions can name.
+// Every component class that scene files, spawning or bound actions can name. One table for the
+// whole program, not a runtime service: it describes the classes compiled in, which no run changes.
 class ComponentRegistry {
 public:
     static ComponentRegistry& instance();

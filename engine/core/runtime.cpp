@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/console.h"
 #include "engine/core/reflect.h"
 #include "engine/routine/routine.h"
@@ -10,12 +11,15 @@
 namespace engine {
 namespace {
 Runtime* g_current = nullptr;
+// Every runtime alive, oldest first: when the current one ends, the newest other becomes current.
+std::vector<Runtime*> g_live;
 constexpr int kMaxFixedStepsPerFrame = 8;
 } // namespace
 
 Runtime::Runtime() {
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     persistent_->running_ = true;
+    g_live.push_back(this);
     g_current = this;
 }
 
@@ -27,10 +31,15 @@ Runtime::~Runtime() {
     unloadScene(*persistent_);
     routines_.clear();
     services_.clear();
-    g_current = previous == this ? nullptr : previous;
+    std::erase(g_live, this);
+    if (previous == this) previous = g_live.empty() ? nullptr : g_live.back();
+    g_current = previous;
 }
 
-Runtime& Runtime::current() { return *g_current; }
+Runtime& Runtime::current() {
+    ENGINE_ASSERT(g_current, "no runtime exists (make an engine::Runtime before using scenes, prefs or random draws)");
+    return *g_current;
+}
 Runtime* Runtime::tryCurrent() { return g_current; }
 
 // ---------------------------------------------------------------- frames

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -17,6 +18,12 @@ namespace engine {
 
 // Owns the loaded scenes, the clock and the frame loop. One runtime is current at a time; game
 // code reaches it through `Runtime::current()` the way it would reach a game engine's statics.
+//
+// Everything that belongs to one run of the game lives in its runtime as a service: the random
+// source, the preference store, the link opener, the asset cache, the tween scheduler, physics and
+// the SDK layers. A fresh runtime is a fresh run, so tests need no resetting between cases. The
+// static calls game code makes (`Random::range`, `Prefs::getInt`, `openUrl`) reach the current
+// runtime's service.
 //
 // One frame, in order: clock; requested scene loads; posted actions; frame-start hooks (input);
 // start of new components; fixed steps (fixedUpdate, then fixed-step hooks such as physics); update; routines waiting on
@@ -31,6 +38,8 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    // The runtime that last ran a frame or was made, whichever came later (when it ends, the
+    // newest one left); a failed check when none exists.
     static Runtime& current();
     static Runtime* tryCurrent();
 
@@ -58,11 +67,17 @@ public:
     int addLateFrameHook(std::function<void()> hook);
     void removeHook(int id);
 
-    // Per-runtime services (tween scheduler, physics world, ...), made on first use.
+    // Per-runtime services (tween scheduler, physics world, ...), made on first use, with the
+    // runtime as their argument when they take one. They go after the scenes when the runtime ends.
     template <class T>
     T& service() {
         auto it = services_.find(typeid(T));
-        if (it == services_.end()) it = services_.emplace(typeid(T), std::make_shared<T>()).first;
+        if (it == services_.end()) {
+            std::shared_ptr<T> made;
+            if constexpr (std::is_constructible_v<T, Runtime&>) made = std::make_shared<T>(*this);
+            else made = std::make_shared<T>();
+            it = services_.emplace(typeid(T), std::move(made)).first;
+        }
         return *static_cast<T*>(it->second.get());
     }
     template <class T>

@@ -1,20 +1,9 @@
 #include "engine/platform/app_memory.h"
 
-#include <mutex>
+#include "engine/core/runtime.h"
+#include "engine/scene_io/asset_library.h"
 
 namespace engine {
-
-namespace {
-struct Unloaders {
-    std::mutex mutex;
-    std::map<int, std::function<int()>> purges;
-    int nextId = 1;
-};
-Unloaders& unloaders() {
-    static Unloaders u;
-    return u;
-}
-} // namespace
 
 int AppMemory::addLowMemoryListener(std::function<void()> listener) {
     listeners_[nextId_] = std::move(listener);
@@ -28,26 +17,6 @@ void AppMemory::notifyLowMemory() {
     for (auto& [id, fn] : listeners) fn();
 }
 
-int AppMemory::addUnloader(std::function<int()> purge) {
-    std::lock_guard lock(unloaders().mutex);
-    unloaders().purges[unloaders().nextId] = std::move(purge);
-    return unloaders().nextId++;
-}
-
-void AppMemory::removeUnloader(int id) {
-    std::lock_guard lock(unloaders().mutex);
-    unloaders().purges.erase(id);
-}
-
-int AppMemory::unloadUnusedAssets() {
-    std::map<int, std::function<int()>> purges;
-    {
-        std::lock_guard lock(unloaders().mutex);
-        purges = unloaders().purges;
-    }
-    int dropped = 0;
-    for (auto& [id, purge] : purges) dropped += purge();
-    return dropped;
-}
+int AppMemory::unloadUnusedAssets() { return runtime_.service<AssetLibrary>().unloadUnused(); }
 
 } // namespace engine

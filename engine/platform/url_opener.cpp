@@ -7,27 +7,15 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 #include "engine/core/console.h"
+#include "engine/core/runtime.h"
 
 extern char** environ;
 
 namespace engine {
 
 namespace {
-
-struct OpenerState {
-    std::mutex mutex;
-    UrlOpener::Mode mode = UrlOpener::Mode::Console;
-    std::string launcher = "xdg-open";
-    std::vector<pid_t> children;
-};
-
-OpenerState& state() {
-    static OpenerState s;
-    return s;
-}
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -39,23 +27,23 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 } // namespace
 
 void UrlOpener::setMode(Mode mode) {
-    std::lock_guard lock(state().mutex);
-    state().mode = mode;
+    std::lock_guard lock(mutex_);
+    mode_ = mode;
 }
 
-UrlOpener::Mode UrlOpener::mode() {
-    std::lock_guard lock(state().mutex);
-    return state().mode;
+UrlOpener::Mode UrlOpener::mode() const {
+    std::lock_guard lock(mutex_);
+    return mode_;
 }
 
 void UrlOpener::setLauncher(std::string program) {
-    std::lock_guard lock(state().mutex);
-    state().launcher = std::move(program);
+    std::lock_guard lock(mutex_);
+    launcher_ = std::move(program);
 }
 
-std::string UrlOpener::launcher() {
-    std::lock_guard lock(state().mutex);
-    return state().launcher;
+std::string UrlOpener::launcher() const {
+    std::lock_guard lock(mutex_);
+    return launcher_;
 }
 
 bool UrlOpener::acceptable(std::string_view url) {
@@ -71,7 +59,7 @@ bool UrlOpener::acceptable(std::string_view url) {
     return false;
 }
 
-std::vector<std::string> UrlOpener::launchArguments(std::string_view url) { return {launcher(), std::string(url)}; }
+std::vector<std::string> UrlOpener::launchArguments(std::string_view url) const { return {launcher(), std::string(url)}; }
 
 bool UrlOpener::open(std::string_view url) {
     if (!acceptable(url)) {
@@ -88,26 +76,26 @@ bool UrlOpener::open(std::string_view url) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::lock_guard lock(state().mutex);
-    std::erase_if(state().children, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    std::lock_guard lock(mutex_);
+    std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (rc != 0) {
         Console::log("Could not open link " + std::string(url) + ": cannot start " + args[0] + ": " + std::strerror(rc));
         return false;
     }
-    state().children.push_back(pid);
+    children_.push_back(pid);
     return true;
 }
 
 void UrlOpener::waitForLaunched() {
-    std::lock_guard lock(state().mutex);
-    for (pid_t pid : state().children)
+    std::lock_guard lock(mutex_);
+    for (pid_t pid : children_)
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
-    state().children.clear();
+    children_.clear();
 }
 
-bool openUrl(std::string_view url) { return UrlOpener::open(url); }
+bool openUrl(std::string_view url) { return Runtime::current().service<UrlOpener>().open(url); }
 
 } // namespace engine

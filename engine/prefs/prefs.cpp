@@ -1,24 +1,24 @@
 #include "engine/prefs/prefs.h"
 
+#include "engine/core/assert.h"
+#include "engine/core/runtime.h"
 #include "engine/prefs/pref_store.h"
 
-#include <memory>
-
 namespace engine {
-namespace {
 
-PrefStore* active = nullptr;
-
-PrefStore& memoryStore() {
-    static std::unique_ptr<PrefStore> store = PrefStore::inMemory();
-    return *store;
+void Prefs::use(Runtime& runtime, std::unique_ptr<PrefStore> store) {
+    ENGINE_ASSERT(store, "Prefs::use needs a store (PrefStore::open never returns null)");
+    runtime.setService(std::shared_ptr<PrefStore>(std::move(store)));
 }
 
-} // namespace
+PrefStore& Prefs::of(Runtime& runtime) {
+    if (auto* store = runtime.findService<PrefStore>()) return *store;
+    std::shared_ptr<PrefStore> memory = PrefStore::inMemory();
+    runtime.setService(memory);
+    return *memory;
+}
 
-void Prefs::use(PrefStore* store) { active = store; }
-
-PrefStore& Prefs::current() { return active ? *active : memoryStore(); }
+PrefStore& Prefs::current() { return of(Runtime::current()); }
 
 int Prefs::getInt(std::string_view key, int fallback) { return current().getInt(key, fallback); }
 

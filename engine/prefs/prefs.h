@@ -1,18 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
 class PrefStore;
+class Runtime;
 
-// The static preference API game code calls. It forwards to the store handed to use(); until one
-// is set (or after use(nullptr)) a store kept in memory answers, so tests need no setup.
+// The preference store of a run is a service of its runtime; these static calls, the ones game
+// code makes, work on the current runtime's store. Until a store is handed over a store kept in
+// memory answers, so a fresh runtime is a fresh install and tests need no setup.
 class Prefs {
 public:
-    // Non-owning: the caller keeps the store alive while it is in use.
-    static void use(PrefStore* store);
+    // The runtime keeps the store for the rest of its life and closes it after its scenes, so
+    // what they write while they are torn down still lands in the file.
+    static void use(Runtime& runtime, std::unique_ptr<PrefStore> store);
+    static PrefStore& of(Runtime& runtime);
     static PrefStore& current();
 
     static int getInt(std::string_view key, int fallback = 0);

@@ -28,32 +28,41 @@ std::optional<std::filesystem::path> resolveAssetPath(const std::filesystem::pat
     return (assetsDir / rel).lexically_normal();
 }
 
-AssetLibrary& AssetLibrary::instance() {
-    static AssetLibrary library;
-    return library;
+namespace {
+
+struct Kinds {
+    std::mutex mutex;
+    std::map<std::string, AssetLibrary::Loader, std::less<>> loaders;
+};
+
+Kinds& kinds() {
+    static Kinds k;
+    return k;
 }
+
+AssetLibrary::Loader loaderOf(std::string_view kind) {
+    std::lock_guard lock(kinds().mutex);
+    auto it = kinds().loaders.find(kind);
+    return it == kinds().loaders.end() ? AssetLibrary::Loader{} : it->second;
+}
+
+} // namespace
 
 void AssetLibrary::registerKind(const std::string& kind, Loader loader) {
-    std::lock_guard lock(mutex_);
-    loaders_[kind] = std::move(loader);
-    std::erase_if(cache_, [&](const auto& entry) { return entry.first.first == kind; });
-}
-
-bool AssetLibrary::hasKind(std::string_view kind) const {
-    std::lock_guard lock(mutex_);
-    return loaders_.find(kind) != loaders_.end();
+    std::lock_guard lock(kinds().mutex);
+    kinds().loaders[kind] = std::move(loader);
 }
 
 std::shared_ptr<Asset> AssetLibrary::load(std::string_view kind, const std::filesystem::path& assetsDir,
                                           std::string_view relative, std::string& error) {
     auto file = resolveAssetPath(assetsDir, relative, error);
     if (!file) return nullptr;
-    std::lock_guard lock(mutex_);
-    auto loader = loaders_.find(kind);
-    if (loader == loaders_.end()) {
+    Loader loader = loaderOf(kind);
+    if (!loader) {
         error = "no loader for asset kind \"" + std::string(kind) + "\" (asset \"" + std::string(relative) + "\")";
         return nullptr;
     }
+    std::lock_guard lock(mutex_);
     auto key = std::make_pair(std::string(kind), file->string());
     if (auto hit = cache_.find(key); hit != cache_.end()) return hit->second;
     std::error_code ec;
@@ -64,7 +73,7 @@ std::shared_ptr<Asset> AssetLibrary::load(std::string_view kind, const std::file
     std::shared_ptr<Asset> asset;
     std::string why;
     try {
-        asset = loader->second(*file, why);
+        asset = loader(*file, why);
     } catch (const std::exception& e) {
         why = e.what();
         asset = nullptr;

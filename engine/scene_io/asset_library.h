@@ -20,17 +20,17 @@ std::optional<std::filesystem::path> resolveAssetPath(const std::filesystem::pat
 
 // Loads the resources that scene fields name by path. Each module registers the kinds it knows
 // ("sprite", "clip", ...); a kind nobody registered is an error, never a silent placeholder.
-// Loads are cached by kind and full path, so two fields naming one file share one asset.
+// The kinds are one table for the whole program, like the component registry: they say what the
+// program's code can read, which no run changes. What was loaded belongs to one run: each runtime
+// has its library (`runtime.service<AssetLibrary>()`), caching by kind and full path, so two fields
+// naming one file share one asset.
 class AssetLibrary {
 public:
     // Reads the file; returns nullptr and sets `error` when it cannot.
     using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
 
-    static AssetLibrary& instance();
-
-    // A second registration of a kind replaces its loader and forgets what it had loaded.
-    void registerKind(const std::string& kind, Loader loader);
-    bool hasKind(std::string_view kind) const;
+    // A second registration of a kind replaces its loader; assets already loaded stay cached.
+    static void registerKind(const std::string& kind, Loader loader);
 
     // The asset of `kind` at `relative` (a path inside `assetsDir`), or nullptr with `error` saying
     // why: bad path, unknown kind, missing file, or the loader's own message.
@@ -43,7 +43,6 @@ public:
 
 private:
     mutable std::recursive_mutex mutex_; // a loader may load the assets its file names
-    std::map<std::string, Loader, std::less<>> loaders_;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>> cache_;
 };
 

@@ -51,7 +51,7 @@ int checkScenes(const std::filesystem::path& assetsDir, std::ostream& out) {
     std::optional<Runtime> scratch;
     Runtime* runtime = Runtime::tryCurrent();
     if (!runtime) runtime = &scratch.emplace();
-    SceneReader reader(assetsDir, AssetLibrary::instance());
+    SceneReader reader(assetsDir, runtime->service<AssetLibrary>());
     for (auto& file : jsonFiles(assetsDir, "scenes", problems)) {
         Scene scene(*runtime, file, -1);
         reader.readScene(scene, file, problems);

@@ -24,7 +24,7 @@ const std::vector<SceneEntry>& gameScenes() {
 }
 
 SceneFiles::SceneFiles(Runtime& runtime, std::filesystem::path assetsDir)
-    : runtime_(&runtime), reader_(std::move(assetsDir), AssetLibrary::instance()) {}
+    : runtime_(&runtime), reader_(std::move(assetsDir), runtime.service<AssetLibrary>()) {}
 
 SceneFiles::~SceneFiles() = default;
 

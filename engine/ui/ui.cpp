@@ -22,16 +22,12 @@ void registerUiComponents() {
     registry.add<Button>("Button");
     registry.add<UiGroup>("UiGroup");
 
-    // registering again would drop the library's cache of loaded pictures
-    auto& assets = AssetLibrary::instance();
-    if (!assets.hasKind(Sprite::kind))
-        assets.registerKind(Sprite::kind, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-            return loadSprite(file.string(), error);
-        });
-    if (!assets.hasKind(Font::kind))
-        assets.registerKind(Font::kind, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-            return loadFont(file.string(), error);
-        });
+    AssetLibrary::registerKind(Sprite::kind, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        return loadSprite(file.string(), error);
+    });
+    AssetLibrary::registerKind(Font::kind, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        return loadFont(file.string(), error);
+    });
 }
 
 } // namespace engine

@@ -7,7 +7,9 @@ namespace game {
 
 // The play state: which level, mode, bus and environment the next gameplay scene is built for.
 // It lives in memory for the whole run and is never stored; the integer pref helpers build the
-// composite keys ("unlocklevel" + level + mode) every part of the game uses.
+// composite keys ("unlocklevel" + level + mode) every part of the game uses. The fields stay
+// static rather than a runtime service because the game reads and writes them by these names as
+// plain values of the app's whole run; the keys they build go to the current runtime's store.
 class constant {
 public:
     static int currentLevel;

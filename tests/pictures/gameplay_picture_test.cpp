@@ -23,14 +23,12 @@ using engine::test::Region;
 class GameplayPicture : public engine::test::RenderTest {
 protected:
     std::unique_ptr<engine::Runtime> runtime;
-    std::unique_ptr<engine::PrefStore> store = engine::PrefStore::inMemory();
 
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
         registerAllComponents();
         engine::Console::setEcho(false);
-        engine::Prefs::use(store.get());
         restart();
     }
     // A new game, as a second launch would be.
@@ -40,7 +38,6 @@ protected:
         engine::SceneFiles::install(*runtime, COACHLINE_SOURCE_DIR "/assets");
         engine::UiSystem::of(*runtime).setScreenSize({kWidth, kHeight});
     }
-    void TearDown() override { engine::Prefs::use(nullptr); }
 
     void press(const std::string& path) {
         engine::GameObject* o = runtime->findObject(path);

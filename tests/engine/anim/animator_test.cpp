@@ -271,7 +271,8 @@ TEST(AnimRegistration, SceneNamesAndControllerFiles) {
     test::TempFolder dir;
     test::writeBytes(dir.path() / "door.json", kDoor);
     std::string error;
-    auto c = std::dynamic_pointer_cast<AnimatorController>(AssetLibrary::instance().load("controller", dir.path(), "door.json", error));
+    Runtime rt;
+    auto c = std::dynamic_pointer_cast<AnimatorController>(rt.service<AssetLibrary>().load("controller", dir.path(), "door.json", error));
     ASSERT_TRUE(c) << error;
     EXPECT_EQ(c->entry, "closed");
     EXPECT_EQ(c->states.size(), 4u);

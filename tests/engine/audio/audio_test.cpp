@@ -196,12 +196,14 @@ TEST(AudioRegistration, SceneNamesFieldsAndClipLoader) {
     std::filesystem::create_directories(dir.path() / "sounds");
     writeBytes(dir.path() / "sounds" / "door.wav", wav(16000, 1, 16, 4000));
     std::string error;
-    auto asset = AssetLibrary::instance().load("clip", dir.path(), "sounds/door.wav", error);
+    Runtime rt;
+    auto& library = rt.service<AssetLibrary>();
+    auto asset = library.load("clip", dir.path(), "sounds/door.wav", error);
     auto clip = std::dynamic_pointer_cast<AudioClip>(asset);
     ASSERT_TRUE(clip) << error;
     EXPECT_DOUBLE_EQ(clip->length(), 0.25);
     writeBytes(dir.path() / "sounds" / "bad.wav", "RIFF" + le(4, 4) + "WAVE");
-    EXPECT_FALSE(AssetLibrary::instance().load("clip", dir.path(), "sounds/bad.wav", error));
+    EXPECT_FALSE(library.load("clip", dir.path(), "sounds/bad.wav", error));
     EXPECT_NE(error.find("bad.wav"), std::string::npos) << error;
 }
 

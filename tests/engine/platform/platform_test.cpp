@@ -69,7 +69,8 @@ TEST(Material, FilesLoadThroughTheAssetLibraryAndBrokenOnesAreNamed) {
     TempFolder dir;
     writeBytes(dir.path() / "red.json", R"({"colors": {"_Color": [1, 0, 0, 0.5]}, "textures": {"_MainTex": "red.png"}})");
     std::string error;
-    auto red = std::dynamic_pointer_cast<Material>(AssetLibrary::instance().load("material", dir.path(), "red.json", error));
+    Runtime rt;
+    auto red = std::dynamic_pointer_cast<Material>(rt.service<AssetLibrary>().load("material", dir.path(), "red.json", error));
     ASSERT_TRUE(red) << error;
     EXPECT_EQ(red->color(), (Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(red->getTexture("_MainTex"), "red.png");
@@ -91,11 +92,10 @@ TEST(Material, FilesLoadThroughTheAssetLibraryAndBrokenOnesAreNamed) {
     }
 }
 
+// Each case is a run of its own: its opener starts in console mode with the usual launcher.
 struct UrlFixture : ::testing::Test {
-    void TearDown() override {
-        UrlOpener::setMode(UrlOpener::Mode::Console);
-        UrlOpener::setLauncher("xdg-open");
-    }
+    Runtime rt;
+    UrlOpener& opener = rt.service<UrlOpener>();
 };
 
 TEST_F(UrlFixture, OnlyHttpAndHttpsLinksAreOpened) {
@@ -140,23 +140,23 @@ TEST_F(UrlFixture, DesktopLinkReachesTheLauncherAsOneArgumentWithNoShell) {
     auto recorder = dir.path() / "record";
     writeBytes(recorder, "#!/bin/sh\nprintf '%s' \"$#\" > '" + d + "/count'\nprintf '%s' \"$1\" > '" + d + "/url'\n");
     std::filesystem::permissions(recorder, std::filesystem::perms::owner_all);
-    UrlOpener::setMode(UrlOpener::Mode::Desktop);
-    UrlOpener::setLauncher(recorder.string());
+    opener.setMode(UrlOpener::Mode::Desktop);
+    opener.setLauncher(recorder.string());
 
     // each piece would run a command if a shell ever read the link
     std::string url = "https://example.com/a;touch${IFS}" + d + "/p1;$(touch${IFS}" + d + "/p2)`touch${IFS}" + d +
                       "/p3`&&rm${IFS}-rf${IFS}" + d + "|true";
-    EXPECT_EQ(UrlOpener::launchArguments(url), (std::vector<std::string>{recorder.string(), url}));
+    EXPECT_EQ(opener.launchArguments(url), (std::vector<std::string>{recorder.string(), url}));
     ASSERT_TRUE(openUrl(url));
-    UrlOpener::waitForLaunched();
+    opener.waitForLaunched();
     EXPECT_EQ(readBytes(dir.path() / "count"), "1");
     EXPECT_EQ(readBytes(dir.path() / "url"), url);
     for (const char* f : {"p1", "p2", "p3"}) EXPECT_FALSE(std::filesystem::exists(dir.path() / f)) << f;
 }
 
 TEST_F(UrlFixture, ALauncherThatCannotStartIsReported) {
-    UrlOpener::setMode(UrlOpener::Mode::Desktop);
-    UrlOpener::setLauncher("/nonexistent/coachline-open");
+    opener.setMode(UrlOpener::Mode::Desktop);
+    opener.setLauncher("/nonexistent/coachline-open");
     ConsoleCapture console;
     EXPECT_FALSE(openUrl("https://example.com"));
     ASSERT_EQ(console.lines().size(), 1u);
@@ -190,8 +190,9 @@ TEST(Platform, AppStateListenersHearChangesOnly) {
     EXPECT_EQ(notifier.state(), AppState::Background);
 }
 
-TEST(Platform, LowMemoryReachesSubscribersAndUnloadAsksEveryCache) {
-    AppMemory memory;
+TEST(Platform, LowMemoryReachesSubscribersAndUnloadFreesOnlyThisRunsUnusedAssets) {
+    Runtime rt;
+    auto& memory = rt.service<AppMemory>();
     int warnings = 0;
     int id = memory.addLowMemoryListener([&] { ++warnings; });
     memory.notifyLowMemory();
@@ -199,18 +200,23 @@ TEST(Platform, LowMemoryReachesSubscribersAndUnloadAsksEveryCache) {
     memory.notifyLowMemory();
     EXPECT_EQ(warnings, 1);
 
-    // the asset library's own purge runs too: let it drop what earlier tests left behind
-    AppMemory::unloadUnusedAssets();
-    // a cache holding one asset something else still uses, and one nothing uses
-    std::vector<std::shared_ptr<Material>> cache{std::make_shared<Material>("used"), std::make_shared<Material>("unused")};
-    auto user = cache[0];
-    int purge = AppMemory::addUnloader([&] {
-        return static_cast<int>(std::erase_if(cache, [](const auto& m) { return m.use_count() == 1; }));
-    });
-    EXPECT_EQ(AppMemory::unloadUnusedAssets(), 1);
-    ASSERT_EQ(cache.size(), 1u);
-    EXPECT_EQ(cache[0]->path(), "used");
-    AppMemory::removeUnloader(purge);
+    registerPlatformComponents();
+    TempFolder dir;
+    writeBytes(dir.path() / "used.json", R"({"colors": {"_Color": [1, 0, 0, 1]}})");
+    writeBytes(dir.path() / "unused.json", R"({"colors": {"_Color": [0, 1, 0, 1]}})");
+    std::string error;
+    auto used = rt.service<AssetLibrary>().load("material", dir.path(), "used.json", error);
+    ASSERT_TRUE(used) << error;
+    std::weak_ptr<Asset> unused = rt.service<AssetLibrary>().load("material", dir.path(), "unused.json", error);
+    ASSERT_FALSE(unused.expired()) << error;
+    // another run's unused asset is that run's business
+    Runtime other;
+    std::weak_ptr<Asset> elsewhere = other.service<AssetLibrary>().load("material", dir.path(), "unused.json", error);
+
+    EXPECT_EQ(memory.unloadUnusedAssets(), 1);
+    EXPECT_TRUE(unused.expired());
+    EXPECT_EQ(rt.service<AssetLibrary>().load("material", dir.path(), "used.json", error), used);
+    EXPECT_FALSE(elsewhere.expired());
 }
 
 TEST(Analytics, CheckResultArrivesOnTheMainThreadOnlyAfterAFrame) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/runtime.h"
 #include "engine/scene_io/asset_library.h"
 
 namespace engine {
@@ -13,8 +14,9 @@ TEST(AssetLibrary, UnloadUnusedDropsOnlyAssetsNothingElseHolds) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "a.txt") << "a";
     std::ofstream(dir / "b.txt") << "b";
-    auto& library = AssetLibrary::instance();
-    library.registerKind("unload-probe", [](const std::filesystem::path& file, std::string&) {
+    Runtime rt;
+    auto& library = rt.service<AssetLibrary>();
+    AssetLibrary::registerKind("unload-probe", [](const std::filesystem::path& file, std::string&) {
         return std::make_shared<Asset>(file.filename().string());
     });
     std::string error;

@@ -153,7 +153,6 @@ class BrokenAssets : public ::testing::Test {
 protected:
     void SetUp() override {
         registerTestTypes();
-        AssetLibrary::instance().clearCache();
         assets.write("sprites/ok.txt", "ok");
         assets.write("sprites/corrupt.txt", "corrupt");
         assets.write("prefabs/self.json", R"({"objects": [{"prefab": "prefabs/self.json", "id": "again"}]})");
@@ -171,7 +170,7 @@ protected:
         assets.write("scenes/broken.json", text);
         Scene scene(rt, "broken", -1);
         std::vector<std::string> problems;
-        SceneReader reader(assets.path(), AssetLibrary::instance());
+        SceneReader reader(assets.path(), rt.service<AssetLibrary>());
         EXPECT_FALSE(reader.readScene(scene, "scenes/broken.json", problems));
         return problems;
     }
@@ -222,7 +221,7 @@ TEST_F(BrokenAssets, DeepNestingIsAProblemNotACrash) {
 TEST_F(BrokenAssets, MissingSceneFileAndEscapingScenePath) {
     Scene scene(rt, "x", -1);
     std::vector<std::string> problems;
-    SceneReader reader(assets.path(), AssetLibrary::instance());
+    SceneReader reader(assets.path(), rt.service<AssetLibrary>());
     EXPECT_FALSE(reader.readScene(scene, "scenes/none.json", problems));
     EXPECT_TRUE(anyLineHas(problems, {"scenes/none.json: file not found"})) << joined(problems);
     problems.clear();

@@ -14,7 +14,6 @@ class RoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
         registerTestTypes();
-        AssetLibrary::instance().clearCache();
         SceneFiles::install(rt, fixtureAssets());
         rt.registerScene(kRoundTripIndex, "round_trip", "scenes/round_trip.json");
         ConsoleCapture capture;

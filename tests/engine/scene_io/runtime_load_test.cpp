@@ -13,10 +13,7 @@ namespace {
 
 class SceneLoading : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerTestTypes();
-        AssetLibrary::instance().clearCache();
-    }
+    void SetUp() override { registerTestTypes(); }
 };
 
 TEST_F(SceneLoading, InstallRegistersTheGameScenes) {

@@ -150,7 +150,7 @@ inline void registerTestTypes() {
     reg.add<Marker>("Marker");
     reg.add<Probe>("Probe");
     reg.add<PanelTransform>("PanelTransform");
-    AssetLibrary::instance().registerKind(TestSprite::kind, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+    AssetLibrary::registerKind(TestSprite::kind, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         std::ifstream in(file, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (text == "corrupt") {

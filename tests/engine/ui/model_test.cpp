@@ -73,7 +73,8 @@ TEST(UiSprite, ReadsPictureSizeAndNamesBadFiles) {
 
     registerUiComponents();
     error.clear();
-    EXPECT_EQ(AssetLibrary::instance().load("sprite", kFixtures, "sprites/broken.png", error), nullptr);
+    Runtime rt;
+    EXPECT_EQ(rt.service<AssetLibrary>().load("sprite", kFixtures, "sprites/broken.png", error), nullptr);
     EXPECT_NE(error.find("broken.png"), std::string::npos) << error;
 }
 

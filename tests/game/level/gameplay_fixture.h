@@ -32,7 +32,6 @@ protected:
     void SetUp() override {
         registerEverything();
         engine::Console::setEcho(false);
-        engine::Prefs::use(store.get());
         constant::resetPlayState();
         engine::Random::seed(20240601);
         files = &engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
@@ -42,10 +41,7 @@ protected:
         std::filesystem::create_directories(data);
         rt.service<engine::Analytics>().setDataFolder(data);
     }
-    void TearDown() override {
-        engine::Prefs::use(nullptr);
-        std::filesystem::remove_all(data);
-    }
+    void TearDown() override { std::filesystem::remove_all(data); }
 
     // Writes the play state as --start would and opens the gameplay scene at once.
     void open(const std::string& start) {
@@ -89,7 +85,6 @@ protected:
         return lines;
     }
 
-    std::unique_ptr<engine::PrefStore> store = engine::PrefStore::inMemory();
     std::filesystem::path data;
     engine::SceneFiles* files = nullptr;
     engine::ConsoleCapture console;

@@ -22,7 +22,7 @@ protected:
     }
     std::map<std::string, std::string> stored() {
         std::ostringstream out;
-        engine::dumpPrefs(*store, out);
+        engine::dumpPrefs(engine::Prefs::current(), out);
         std::map<std::string, std::string> keys;
         std::istringstream in(out.str());
         for (std::string line; std::getline(in, line);) {
@@ -60,8 +60,7 @@ TEST_F(NextLevelTest, NextOpensTheFollowingLevelAndWritesItsLockAndTheModeProgre
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " progress " + std::to_string(c.progress));
-        store = engine::PrefStore::inMemory();
-        engine::Prefs::use(store.get());
+        engine::Prefs::use(rt, engine::PrefStore::inMemory());
         const int mode = c.start[0] - '0';
         if (c.progress > 0) constant::setPrefValue(constant::unlockLevel, c.progress, mode);
         winLevel(c.start);

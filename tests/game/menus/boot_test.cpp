@@ -40,7 +40,6 @@ protected:
         testing::registerEverything();
         engine::Console::setEcho(false);
         constant::resetPlayState();
-        engine::Random::seed(20240601);
         data = std::filesystem::temp_directory_path() /
                ("coachline-boot-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(data);
@@ -54,9 +53,9 @@ protected:
     // Opens the store and a runtime with the scene files; the boot scene is not loaded yet.
     void prepare() {
         quit();
-        store = engine::PrefStore::open(data / "prefs.db");
-        engine::Prefs::use(store.get());
         rt = std::make_unique<engine::Runtime>();
+        engine::Prefs::use(*rt, engine::PrefStore::open(data / "prefs.db"));
+        rt->service<engine::RandomSource>().seed(20240601);
         engine::SceneFiles::install(*rt, COACHLINE_SOURCE_DIR "/assets");
         rt->service<engine::Analytics>().setDataFolder(data);
     }
@@ -64,14 +63,12 @@ protected:
         prepare();
         ASSERT_TRUE(rt->loadSceneNow(kBootScene)) << "boot scene did not load";
     }
-    // Closes the app: the runtime goes, then the store file is closed.
+    // Closes the app: the runtime goes, and the store file with it.
     void quit() {
         if (rt) {
             rt->service<engine::Analytics>().waitForChecks();
             rt.reset();
         }
-        engine::Prefs::use(nullptr);
-        store.reset();
     }
 
     engine::GameObject& object(const std::string& path) {
@@ -95,7 +92,6 @@ protected:
     }
 
     std::filesystem::path data;
-    std::unique_ptr<engine::PrefStore> store;
     std::unique_ptr<engine::Runtime> rt;
     engine::ConsoleCapture console;
 };
@@ -197,7 +193,7 @@ TEST_F(BootTest, OptimizationHoldsSixtyFramesAndFreesUnusedAssetsOnLowMemoryForT
     rt->time().setTargetFrameRate(30);
     const std::filesystem::path assets = COACHLINE_SOURCE_DIR "/assets";
     std::string error;
-    auto held = engine::AssetLibrary::instance().load("sprite", assets, "sprites/coin.png", error);
+    auto held = rt->service<engine::AssetLibrary>().load("sprite", assets, "sprites/coin.png", error);
     ASSERT_NE(held, nullptr) << error;
     std::weak_ptr<engine::Asset> cached = held;
     held.reset();

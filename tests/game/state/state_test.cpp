@@ -22,13 +22,8 @@ namespace {
 
 class StateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Prefs::use(store.get());
-        constant::resetPlayState();
-    }
-    void TearDown() override { engine::Prefs::use(nullptr); }
+    void SetUp() override { constant::resetPlayState(); }
 
-    std::unique_ptr<engine::PrefStore> store = engine::PrefStore::inMemory();
     engine::Runtime rt;
 };
 

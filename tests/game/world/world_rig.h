@@ -23,12 +23,10 @@ class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Console::setEcho(false);
-        engine::Prefs::use(store.get());
         constant::resetPlayState();
         engine::Random::seed(7);
         registry = &scene.createObject("Registry").addComponent<GameManager>();
     }
-    void TearDown() override { engine::Prefs::use(nullptr); }
 
     // A still trigger volume with a tag.
     engine::GameObject& volume(const std::string& name, const std::string& tag, engine::Vec3 at, engine::Vec3 size = {4, 4, 4}) {
@@ -52,7 +50,6 @@ protected:
         return o;
     }
 
-    std::unique_ptr<engine::PrefStore> store = engine::PrefStore::inMemory();
     engine::ConsoleCapture console;
     engine::Runtime rt;
     engine::Scene& scene = rt.createScene("world");
