@@ -13,8 +13,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/platform/ads/ads_sdk.h"
-#include "engine/prefs/pref_store.h"
-#include "engine/prefs/prefs.h"
 #include "engine/scene_io/scene_files.h"
 #include "game/level/GamePlay.h"
 #include "game/state/GameManager.h"
@@ -34,15 +32,13 @@ void BM_HeadlessDrive(benchmark::State& state) {
     double driven = 0;
     bool ended = false;
     for (auto _ : state) {
-        auto store = engine::PrefStore::inMemory();
-        engine::Prefs::use(store.get());
-        engine::Random::seed(1);
         game::constant::resetPlayState();
         std::string error;
         if (!game::applyStartArgument(start, error)) return state.SkipWithError(error.c_str());
         auto began = std::chrono::steady_clock::now();
         {
             engine::Runtime rt;
+            engine::Random::seed(1);
             engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
             if (!rt.loadSceneNow(2)) return state.SkipWithError("the gameplay scene did not load");
             game::enableAutopilot(rt);
@@ -65,7 +61,6 @@ void BM_HeadlessDrive(benchmark::State& state) {
         }
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         state.SetIterationTime(seconds);
-        engine::Prefs::use(nullptr);
     }
     if (ended) return state.SkipWithError("the level ended before the drive did: time a longer level");
     state.counters["times_real_time"] =

@@ -40,7 +40,6 @@ protected:
     void SetUp() override {
         registerTestTypes();
         ComponentRegistry::instance().add<Tour>("Tour");
-        AssetLibrary::instance().clearCache();
     }
     // Reads a scene of three points and a tour with the given fields; the problems it found.
     std::vector<std::string> read(Scene& scene, const std::string& fields) {
@@ -48,7 +47,7 @@ protected:
             {"id": "a", "name": "A"}, {"id": "b", "name": "B"}, {"id": "c", "name": "C"},
             {"id": "tour", "name": "Tour", "components": [{"type": "Tour", "fields": )" + fields + "}]}]}");
         std::vector<std::string> problems;
-        SceneReader reader(assets.path(), AssetLibrary::instance());
+        SceneReader reader(assets.path(), rt.service<AssetLibrary>());
         reader.readScene(scene, "scenes/tour.json", problems);
         return problems;
     }

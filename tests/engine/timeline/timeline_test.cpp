@@ -82,7 +82,6 @@ protected:
         ComponentRegistry::instance().add<SignalCounter>("SignalCounter");
         ComponentRegistry::instance().add<WeightLogClip>("WeightLogClip");
         ComponentRegistry::instance().add<WeightLogTrack>("WeightLogTrack");
-        AssetLibrary::instance().clearCache();
         SceneFiles::install(rt, std::string(COACHLINE_SOURCE_DIR) + "/tests/engine/timeline/assets");
         rt.registerScene(kBuildIndex, "cutscene", "scenes/cutscene.json");
         ASSERT_TRUE(rt.loadSceneNow(kBuildIndex));
