@@ -116,6 +116,43 @@ INSTANTIATE_TEST_SUITE_P(
                           p.setActive(true);
                       },
                       {"p.awake", "c.awake", "c.enable"}},
+        // One component's awake enables another that is disabled and has not woken yet: it
+        // still wakes before it is enabled, wherever it sits.
+        LifecycleCase{"EnabledBelowFromAnAwakeWakesFirst",
+                      [](Runtime&, GameObject& p, GameObject& c) {
+                          Probe* later = c.getComponent<Probe>();
+                          later->setEnabled(false);
+                          p.getComponent<Probe>()->onAwake = [later](Probe&) { later->setEnabled(true); };
+                          p.setActive(true);
+                      },
+                      {"p.awake", "p.enable", "c.awake", "c.enable"}},
+        LifecycleCase{"EnabledLaterOnTheSameObjectFromAnAwakeWakesFirst",
+                      [](Runtime&, GameObject& p, GameObject&) {
+                          Probe& later = probe(p, "q");
+                          later.setEnabled(false);
+                          p.getComponent<Probe>()->onAwake = [&later](Probe&) { later.setEnabled(true); };
+                          p.setActive(true);
+                      },
+                      {"p.awake", "p.enable", "q.awake", "q.enable", "c.awake", "c.enable"}},
+        LifecycleCase{"EnabledEarlierOnTheSameObjectFromAnAwakeIsEnabledAfterItsAwake",
+                      [](Runtime&, GameObject& p, GameObject& c) {
+                          Probe* earlier = c.getComponent<Probe>();
+                          earlier->setEnabled(false);
+                          probe(c, "d").onAwake = [earlier](Probe&) { earlier->setEnabled(true); };
+                          p.setActive(true);
+                      },
+                      {"p.awake", "p.enable", "c.awake", "d.awake", "c.enable", "d.enable"}},
+        LifecycleCase{"EnabledFromAnAwakeThenDisabledAgainNeverEnables",
+                      [](Runtime&, GameObject& p, GameObject& c) {
+                          Probe* later = c.getComponent<Probe>();
+                          later->setEnabled(false);
+                          p.getComponent<Probe>()->onAwake = [later](Probe&) {
+                              later->setEnabled(true);
+                              later->setEnabled(false);
+                          };
+                          p.setActive(true);
+                      },
+                      {"p.awake", "p.enable", "c.awake"}},
         LifecycleCase{"ReparentUnderInactiveDisables",
                       [](Runtime& rt, GameObject& p, GameObject& c) {
                           p.setActive(true);
