@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -46,16 +47,36 @@ std::string toneWav(double seconds) {
     return "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body;
 }
 
-bool waitFor(const std::function<bool()>& done, double seconds) {
-    Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+// Bytes of sound the mixer has produced, counted on its own thread after each buffer: the tests
+// measure time in sound mixed, so a slow or busy machine only makes them take longer.
+std::atomic<int64_t> g_mixedBytes{0};
+
+void countMixed(void*, Uint8*, int bytes) { g_mixedBytes += bytes; }
+
+double mixedSeconds() {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    return static_cast<double>(g_mixedBytes.load()) / (frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+}
+
+// One buffer of the mixer (1024 frames at 44.1 kHz): a voice ends within a buffer of its clip's end.
+constexpr double kBuffer = 1024.0 / 44100.0;
+
+// Waits until `done` holds, or until the mixer has produced `seconds` more sound; false then.
+bool mixUntil(const std::function<bool()>& done, double seconds) {
+    const double end = mixedSeconds() + seconds;
     while (!done()) {
-        if (SDL_GetTicks64() > end) return false;
-        SDL_Delay(5);
+        if (mixedSeconds() > end) return done();
+        SDL_Delay(1);
     }
     return true;
 }
 
-// The dummy driver mixes in real time with no device, as on the build machines.
+// Waits until the mixer has produced `seconds` more sound.
+void mixFor(double seconds) { mixUntil([] { return false; }, seconds); }
+
+// The dummy driver mixes with no device, as on the build machines.
 struct MixerTest : ::testing::Test {
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -64,7 +85,9 @@ struct MixerTest : ::testing::Test {
         std::string error;
         mixer = SdlMixerBackend::tryOpen(error);
         ASSERT_TRUE(mixer) << error;
+        Mix_SetPostMix(countMixed, nullptr);
     }
+    void TearDown() override { Mix_SetPostMix(nullptr, nullptr); }
 
     std::shared_ptr<AudioClip> clip(const std::string& name, double length) {
         return std::make_shared<AudioClip>((dir.path() / name).string(), length);
@@ -95,7 +118,10 @@ TEST_F(MixerTest, OneShotsOverlapAndEndWithTheirClip) {
     for (int v : voices) EXPECT_TRUE(mixer->isPlaying(v, 0)) << v;
     EXPECT_NE(voices[0], voices[1]);
 
-    ASSERT_TRUE(waitFor([&] { return !mixer->isPlaying(voices[0], 0) && !mixer->isPlaying(voices[1], 0); }, 3));
+    const double started = mixedSeconds();
+    ASSERT_TRUE(mixUntil([&] { return !mixer->isPlaying(voices[0], 0) && !mixer->isPlaying(voices[1], 0); }, 0.1 + 2 * kBuffer))
+        << "the short clips play on past their end";
+    EXPECT_GE(mixedSeconds() - started, 0.1 - 2 * kBuffer) << "the short clips were cut short";
     EXPECT_TRUE(mixer->isPlaying(voices[2], 0));
     mixer->stop(voices[2]);
     EXPECT_FALSE(mixer->isPlaying(voices[2], 0));
@@ -106,8 +132,8 @@ TEST_F(MixerTest, LoopsPlayUntilStopped) {
     auto shortClip = clip("short.wav", 0.1);
     int loop = mixer->play(*shortClip, 1, true, false, 0);
     int once = mixer->play(*shortClip, 1, false, false, 0);
-    ASSERT_TRUE(waitFor([&] { return !mixer->isPlaying(once, 0); }, 3));
-    SDL_Delay(150);
+    ASSERT_TRUE(mixUntil([&] { return !mixer->isPlaying(once, 0); }, 0.1 + 2 * kBuffer));
+    mixFor(0.15);
     EXPECT_TRUE(mixer->isPlaying(loop, 0)) << "the loop came round past its clip's end";
     mixer->stop(loop);
     EXPECT_FALSE(mixer->isPlaying(loop, 0));
@@ -158,7 +184,7 @@ TEST_F(MixerTest, PauseHoldsEveryVoiceAndPlaysMadeMeanwhileWaitForResume) {
     int cancelled = mixer->play(*shortClip, 1, false, true, 0);
     EXPECT_EQ(Mix_Playing(-1), 1) << "nothing new may sound while paused";
     mixer->stop(cancelled);
-    SDL_Delay(250);
+    mixFor(0.25);
     EXPECT_TRUE(mixer->isPlaying(before, 0));
     EXPECT_TRUE(mixer->isPlaying(during, 0));
     EXPECT_FALSE(mixer->isPlaying(cancelled, 0));
@@ -166,7 +192,8 @@ TEST_F(MixerTest, PauseHoldsEveryVoiceAndPlaysMadeMeanwhileWaitForResume) {
     mixer->resumeAll(0);
     EXPECT_EQ(Mix_Paused(-1), 0);
     EXPECT_EQ(Mix_Playing(-1), 2);
-    EXPECT_TRUE(waitFor([&] { return !mixer->isPlaying(before, 0) && !mixer->isPlaying(during, 0); }, 3));
+    EXPECT_TRUE(mixUntil([&] { return !mixer->isPlaying(before, 0) && !mixer->isPlaying(during, 0); }, 0.1 + 2 * kBuffer))
+        << "resumed voices end with their clips";
 }
 
 TEST_F(MixerTest, FilesThatCannotBeDecodedAreReportedOnceAndStaySilent) {
