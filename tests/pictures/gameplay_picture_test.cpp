@@ -13,6 +13,7 @@
 #include "game/state/numbering.h"
 #include "game/state/start_argument.h"
 #include "render_fixture.h"
+#include "tests/engine/core/found.h"
 
 namespace coachline {
 namespace {
@@ -66,9 +67,7 @@ protected:
     static Region skyRegion() { return {kWidth / 2 - 30, 52, kWidth / 2 + 30, 62}; }
 
     Region timerRegion() {
-        auto* t = runtime->findObject("Canvas/Timer");
-        EXPECT_NE(t, nullptr);
-        auto& rect = static_cast<engine::RectTransform&>(t->transform());
+        auto& rect = static_cast<engine::RectTransform&>(engine::test::found(runtime->findObject("Canvas/Timer"), "Canvas/Timer").transform());
         return engine::test::regionOf(rect.screenRect({kWidth, kHeight}), kHeight);
     }
 };

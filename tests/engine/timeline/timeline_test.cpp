@@ -88,9 +88,10 @@ protected:
         cut = rt.findObject("CutScene");
         prop = rt.findObject("Prop");
         camera = rt.findObject("Camera");
-        ASSERT_TRUE(cut && prop && camera);
+        GameObject* counterObject = rt.findObject("Counter");
+        ASSERT_TRUE(cut && prop && camera && counterObject);
         director = cut->getComponent<TimelineDirector>();
-        counter = rt.findObject("Counter")->getComponent<SignalCounter>();
+        counter = counterObject->getComponent<SignalCounter>();
     }
     // Runs headless frames up to `seconds` after the cut scene was switched on.
     void runTo(double seconds) { rt.step(static_cast<int>(seconds * 60 + 0.5) - static_cast<int>(rt.headlessTicks() - started)); }

@@ -22,6 +22,7 @@
 #include "game/state/constant.h"
 #include "game/state/numbering.h"
 #include "game/state/start_argument.h"
+#include "tests/engine/core/found.h"
 #include "tests/game/register_everything.h"
 
 namespace game::testing {
@@ -55,18 +56,12 @@ protected:
         rt.step(2);
     }
 
-    GamePlay& gameplay() {
-        auto* g = rt.findObjectOfType<GamePlay>();
-        EXPECT_NE(g, nullptr);
-        return *g;
-    }
-    engine::GameObject& object(const std::string& path) {
-        engine::GameObject* o = rt.findObject(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
+    GamePlay& gameplay() { return engine::test::found(rt.findObjectOfType<GamePlay>(), "the GamePlay controller"); }
+    engine::GameObject& object(const std::string& path) { return engine::test::found(rt.findObject(path), path); }
     bool active(const std::string& path) { return object(path).activeInHierarchy(); }
-    std::string text(const std::string& path) { return object(path).getComponent<engine::Text>()->text(); }
+    std::string text(const std::string& path) {
+        return engine::test::found(object(path).getComponent<engine::Text>(), "a text label on " + path).text();
+    }
     void press(const std::string& path) {
         auto* button = object(path).getComponent<engine::Button>();
         ASSERT_NE(button, nullptr) << path;

@@ -13,9 +13,7 @@ protected:
     // The level chosen by the play state, before its first frame.
     LevelController& openLevel(const std::string& start, const std::string& path) {
         open(start);
-        auto* level = object(path).getComponent<LevelController>();
-        EXPECT_NE(level, nullptr);
-        return *level;
+        return engine::test::found(object(path).getComponent<LevelController>(), "a LevelController on " + path);
     }
     engine::GameObject& cutScene(const std::string& name) {
         auto& o = rt.activeScene().createObject(name);

@@ -24,6 +24,7 @@
 #include "game/state/constant.h"
 #include "game/state/numbering.h"
 #include "game/state/soundManager.h"
+#include "tests/engine/core/found.h"
 #include "tests/game/register_everything.h"
 
 namespace game {
@@ -71,11 +72,7 @@ protected:
         }
     }
 
-    engine::GameObject& object(const std::string& path) {
-        engine::GameObject* o = rt->findObject(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
+    engine::GameObject& object(const std::string& path) { return engine::test::found(rt->findObject(path), path); }
     bool active(const std::string& path) { return object(path).activeInHierarchy(); }
     bool sceneLoaded(const std::string& name) {
         for (auto* s : rt->loadedScenes())
