@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,16 +34,20 @@ protected:
     void SetUp() override {
         registerEverything();
         engine::Console::setEcho(false);
-        constant::resetPlayState();
-        engine::Random::seed(20240601);
-        files = &engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
         data = std::filesystem::temp_directory_path() /
                ("coachline-level-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        rt.service<engine::Analytics>().setDataFolder(data);
+        startRun();
     }
     void TearDown() override { std::filesystem::remove_all(data); }
+
+    // Ends this run and starts another, as a fresh install would: the cases of a table call it
+    // first, so that nothing one case leaves behind (services that survive loads, latches, stored
+    // keys, analytics lines) reaches the next. `rt` then names the new runtime.
+    void freshRun() {
+        runtime_.reset();
+        runtime_.emplace();
+        startRun();
+    }
 
     // Writes the play state as --start would and opens the gameplay scene at once.
     void open(const std::string& start) {
@@ -83,7 +88,22 @@ protected:
     std::filesystem::path data;
     engine::SceneFiles* files = nullptr;
     engine::ConsoleCapture console;
-    engine::Runtime rt;
+
+private:
+    void startRun() {
+        constant::resetPlayState();
+        engine::Random::seed(20240601);
+        files = &engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        rt.service<engine::Analytics>().setDataFolder(data);
+    }
+
+    // Replaced in place by freshRun, so `rt` always names the runtime of the current run.
+    std::optional<engine::Runtime> runtime_{std::in_place};
+
+protected:
+    engine::Runtime& rt = *runtime_;
 };
 
 } // namespace game::testing

@@ -30,6 +30,7 @@ TEST_F(LevelOpenTest, CareerModesLoadTheirEnvironmentAndShowHeadlightsOnlyAtNigh
     };
     for (const Case& c : {Case{"1,3,2", "day", "DayLevels/Level3", false}, Case{"2,7,4", "night", "NightLevels/Level7", true}}) {
         SCOPED_TRACE(c.start);
+        freshRun();
         open(c.start);
         rt.step(1);
         EXPECT_TRUE(sceneLoaded(c.environment));

@@ -97,6 +97,7 @@ TEST_F(LevelSetupTest, TheBusStartsAtTheLevelStartAndRespawnsAtTheLastCheckpoint
 TEST_F(LevelSetupTest, OkPlaysTheOpeningCutSceneOrShowsTheStartEngineButton) {
     for (bool opening : {true, false}) {
         SCOPED_TRACE(opening ? "with an opening cut scene" : "without");
+        freshRun();
         LevelController& level = openLevel("1,6,1", "DayLevels/Level6");
         engine::GameObject& first = cutScene("Opening");
         engine::GameObject& second = cutScene("Later");

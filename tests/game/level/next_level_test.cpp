@@ -60,7 +60,7 @@ TEST_F(NextLevelTest, NextOpensTheFollowingLevelAndWritesItsLockAndTheModeProgre
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " progress " + std::to_string(c.progress));
-        engine::Prefs::use(rt, engine::PrefStore::inMemory());
+        freshRun();
         const int mode = c.start[0] - '0';
         if (c.progress > 0) constant::setPrefValue(constant::unlockLevel, c.progress, mode);
         winLevel(c.start);
@@ -100,6 +100,7 @@ TEST_F(NextLevelTest, TheNextBusIsOfferedAfterEvenCareerDayLevelsOnly) {
     for (const Case& c : {Case{"1,2,1", true}, Case{"1,4,1", true}, Case{"1,10,1", true}, Case{"1,3,1", false},
                           Case{"1,11,1", false}, Case{"2,4,1", false}, Case{"3,4,1", false}}) {
         SCOPED_TRACE(c.start);
+        freshRun();
         winLevel(c.start);
         press("Canvas/LevelCompletePanel/Next");
         EXPECT_EQ(active("Canvas/WatchadstoTryPanel"), c.offer);
@@ -116,6 +117,7 @@ TEST_F(NextLevelTest, TheOfferShowsTheNextBusAndItsRewardLendsIt) {
     };
     for (const Case& c : {Case{"1,4,2", "bus_3.png", 3}, Case{"1,6,6", "bus_6.png", 6}}) {
         SCOPED_TRACE(c.start);
+        freshRun();
         winLevel(c.start);
         press("Canvas/LevelCompletePanel/Next");
         for (const char* path : {"Canvas/WatchadstoTryPanel/BusIcon", "Canvas/CongratulationPanel/BusIcon"}) {

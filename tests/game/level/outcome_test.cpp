@@ -37,7 +37,7 @@ TEST_F(OutcomeFlow, TheFirstOutcomeOfALevelIsTheOnlyOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Prefs::setInt("Coins", 0);
+        freshRun();
         console.clear();
         openAndDrive(c.start);
         GamePlay& g = gameplay();
@@ -72,6 +72,7 @@ TEST_F(OutcomeFlow, TheFirstOutcomeOfALevelIsTheOnlyOne) {
 TEST_F(OutcomeFlow, AWinPaysFrom140To367InThreeShownPartsAndTheDoublingPaysItAgain) {
     for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE(round);
+        freshRun();
         engine::Random::seed(1000 + round);
         engine::Prefs::setInt("Coins", 50);
         openAndDrive("1,1,1");
@@ -106,7 +107,7 @@ TEST_F(OutcomeFlow, HomeAfterAnOutcomeOpensTheMenuOnTheLevelListButHomeFromPause
     for (const Case& c : {Case{"home from the complete panel", true, "Canvas/LevelCompletePanel/Home"},
                           Case{"home from the pause panel", false, "Canvas/PausePanel/Home"}}) {
         SCOPED_TRACE(c.name);
-        constant::isLevelSelectionFromGamePlay = false;
+        freshRun();
         openAndDrive("1,4,1");
         if (c.finish) gameplay().winGame();
         else press("Canvas/Pause");
