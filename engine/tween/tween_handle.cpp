@@ -14,11 +14,6 @@ TweenHot* TweenHandleBase::hot() const {
     return s ? s->hotFor(slot_, generation_) : nullptr;
 }
 
-TweenHot* TweenHandleBase::edit() const {
-    TweenScheduler* s = scheduler_.get();
-    return s ? s->editFor(slot_, generation_) : nullptr;
-}
-
 TweenCold* TweenHandleBase::cold() const {
     TweenScheduler* s = scheduler_.get();
     return s ? s->coldFor(slot_, generation_) : nullptr;
@@ -35,22 +30,27 @@ void TweenHandleBase::kill(bool complete) {
 }
 
 void TweenHandleBase::applyEase(Ease ease) {
-    if (TweenHot* h = edit()) h->ease = ease == Ease::Unset ? kDefaultEase : ease;
+    if (TweenHot* h = hot()) h->ease = ease == Ease::Unset ? kDefaultEase : ease;
 }
 
 void TweenHandleBase::applyDelay(float seconds) {
-    if (TweenHot* h = edit()) h->delay = seconds > 0 ? seconds : 0.0f;
+    if (TweenHot* h = hot()) h->delay = seconds > 0 ? seconds : 0.0f;
 }
 
 void TweenHandleBase::applyLoops(int count, LoopType type) {
-    if (TweenHot* h = edit()) {
+    if (TweenHot* h = hot()) {
         h->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
         h->loopType = type;
+        h->measure();
     }
 }
 
+void TweenHandleBase::applyTimeScale(float scale) {
+    if (TweenHot* h = hot()) h->timeScale = scale > 0 ? scale : 0.0f;
+}
+
 void TweenHandleBase::applyUpdate(bool unscaled) {
-    if (TweenHot* h = edit()) h->flags = unscaled ? (h->flags | kUnscaled) : (h->flags & ~kUnscaled);
+    if (TweenHot* h = hot()) h->flags = unscaled ? (h->flags | kUnscaled) : (h->flags & ~kUnscaled);
 }
 
 void TweenHandleBase::applyOnComplete(std::function<void()> fn) {
@@ -58,14 +58,14 @@ void TweenHandleBase::applyOnComplete(std::function<void()> fn) {
 }
 
 void TweenHandleBase::applyOnUpdate(std::function<void()> fn) {
-    TweenHot* h = edit();
+    TweenHot* h = hot();
     if (!h) return;
     h->flags = fn ? (h->flags | kHasUpdate) : (h->flags & ~kHasUpdate);
     cold()->onUpdate = std::move(fn);
 }
 
 TweenHandle& TweenHandle::setRelative(bool relative) {
-    if (TweenHot* h = edit()) h->flags = relative ? (h->flags | kRelative) : (h->flags & ~kRelative);
+    if (TweenHot* h = hot()) h->flags = relative ? (h->flags | kRelative) : (h->flags & ~kRelative);
     return *this;
 }
 
@@ -95,12 +95,12 @@ TweenHandle& TweenHandle::setFrom(const Color& value) {
 }
 
 void TweenHandle::applyFrom(const Vec4& value) {
-    TweenHot* h = edit();
+    TweenHot* h = hot();
     if (!h || h->kind == TweenKind::Sequence) return;
     h->from = value;
     h->flags |= kFromSet;
     // Shown at once, unless the target is already gone.
-    if (!h->life || h->life->alive) scheduler()->render(slot(), 0, 0.0);
+    if (!h->life || h->life->alive) scheduler()->showStart(slot());
 }
 
 } // namespace engine

@@ -38,13 +38,12 @@ protected:
 
     uint32_t generation() const { return generation_; }
     TweenHot* hot() const;
-    // hot() for changing its settings.
-    TweenHot* edit() const;
     TweenCold* cold() const;
     void applyEase(Ease ease);
     void applyDelay(float seconds);
     void applyLoops(int count, LoopType type);
     void applyUpdate(bool unscaled);
+    void applyTimeScale(float scale);
     void applyOnComplete(std::function<void()> fn);
     void applyOnUpdate(std::function<void()> fn);
 
@@ -68,6 +67,9 @@ public:
     Self& setLoops(int count, LoopType type = LoopType::Restart) { applyLoops(count, type); return self(); }
     // Unscaled tweens run on real frame time, so they keep going while the time scale is 0.
     Self& setUpdate(bool unscaled) { applyUpdate(unscaled); return self(); }
+    // Its own pace: 2 plays it twice as fast as the clock it runs on, 0 holds it. Inside a
+    // sequence a tween keeps the sequence's pace.
+    Self& setTimeScale(float scale) { applyTimeScale(scale); return self(); }
     Self& onComplete(std::function<void()> fn) { applyOnComplete(std::move(fn)); return self(); }
     Self& onUpdate(std::function<void()> fn) { applyOnUpdate(std::move(fn)); return self(); }
 

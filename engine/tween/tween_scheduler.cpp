@@ -20,7 +20,6 @@ using namespace tween_flag;
 
 constexpr int64_t kNoFrame = INT64_MIN;
 constexpr uint32_t kNoSlot = UINT32_MAX;
-constexpr size_t kLaneLookahead = 16;
 
 Quat toQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
 Vec4 fromQuat(const Quat& q) { return Vec4(q.x, q.y, q.z, q.w); }
@@ -68,97 +67,19 @@ TweenScheduler& tweens() { return installTweens(Runtime::current()); }
 
 // ---------------------------------------------------------------- frame
 
-// Kept inline on purpose: this is the whole frame of nearly every running float tween.
-inline bool TweenScheduler::playLane(size_t index, const double (&deltas)[2]) {
-    TweenLane& l = lanes_[index];
-    const double dt = deltas[l.clock - 1];
-    if (dt <= 0) return true;
-    const double time = l.time + dt;
-    if (time >= l.edge || !l.life->alive) {
-        leaveLane(running_[index]);
-        return false;
-    }
-    l.time = time;
-    const double x = std::clamp((time - l.base) * l.invDuration, 0.0, 1.0);
-    // |1 - x| is 1 - x exactly here; no branch on the loop's direction.
-    const float e = evaluateEase(static_cast<Ease>(l.ease), static_cast<float>(std::fabs(l.backward - x)));
-    *l.out = l.from + (l.to - l.from) * (e + l.steps);
-    return true;
-}
-
-void TweenScheduler::update(double scaledDelta, double unscaledDelta) {
-    ++depth_;
-    const double deltas[2] = {scaledDelta, unscaledDelta};
-    // Tweens made by callbacks during this pass first move on the next one.
-    const size_t count = running_.size();
-    for (size_t i = 0; i < count; ++i) {
-        // Targets lie scattered in memory: ask for their lifetimes well before they are read.
-        if (i + kLaneLookahead < count) {
-            __builtin_prefetch(lanes_[i + kLaneLookahead].life);
-            __builtin_prefetch(lanes_[i + kLaneLookahead].out, 1);
-        }
-        if (lanes_[i].clock && playLane(i, deltas)) continue;
-        const uint32_t slot = running_[i];
-        const TweenHot& h = hot_[slot];
-        if ((h.flags & (kDead | kNested)) || h.born == frame_) continue;
-        const double dt = (h.flags & kUnscaled) ? unscaledDelta : scaledDelta;
-        if (dt <= 0 && (h.flags & kStarted)) continue;
-        advance(slot, h.time + dt);
-        enterLane(i);
-    }
-    if (--depth_ == 0) compact();
-}
-
-// Puts a tween that just played into its lane when the frames up to its next loop boundary need
-// nothing but the value written.
-void TweenScheduler::enterLane(size_t index) {
-    const uint32_t slot = running_[index];
-    TweenHot& h = hot_[slot];
-    if (h.kind != TweenKind::Direct || (h.flags & (kStarted | kHasUpdate | kNested | kDead | kLane)) != kStarted)
-        return;
-    if (!h.life || !h.life->alive) return;
-    const double d = h.duration;
-    const double play = h.time - h.delay;
-    if (d <= 0 || play < 0 || (h.loops >= 0 && Time::reached(play, d * h.loops))) return;
-    const double loop = std::floor((play + Time::kTolerance) / d);
-    // Far wider than any rounding in the full path's arithmetic, so both agree on the loop.
-    const double boundary = h.delay + (loop + 1) * d;
-    const double edge = boundary - Time::kTolerance - 1e-9 * (1.0 + boundary);
-    if (h.time >= edge) return;
-    TweenLane& l = lanes_[index];
-    l.time = h.time;
-    l.edge = edge;
-    l.base = h.delay + loop * d;
-    l.invDuration = 1.0 / d;
-    l.out = h.out;
-    l.life = h.life;
-    l.from = h.from.x;
-    l.to = h.to.x;
-    l.steps = h.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
-    l.ease = static_cast<uint8_t>(h.ease);
-    l.backward = h.loopType == LoopType::Yoyo && (static_cast<int64_t>(loop) & 1);
-    l.clock = (h.flags & kUnscaled) ? 2 : 1;
-    h.flags |= kLane;
-    h.lane = static_cast<uint32_t>(index);
-}
-
-void TweenScheduler::leaveLane(uint32_t slot) {
-    TweenHot& h = hot_[slot];
-    if (!(h.flags & kLane)) return;
-    TweenLane& l = lanes_[h.lane];
-    h.time = l.time;
-    l.clock = 0;
-    h.flags &= static_cast<uint16_t>(~kLane);
-}
-
-void TweenScheduler::advance(uint32_t slot, double time) {
-    if (hot_[slot].kind == TweenKind::Sequence)
-        advanceSequence(slot, time);
+// Inline, with the plain float written here: this is the whole frame of nearly every tween.
+inline void TweenScheduler::render(uint32_t slot, int64_t loop, double x) {
+    const TweenHot& h = hot_[slot];
+    const double p = (h.loopType == LoopType::Yoyo && (loop & 1)) ? 1.0 - x : x;
+    const float e = evaluateEase(h.ease, static_cast<float>(p));
+    const float steps = h.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
+    if (h.kind == TweenKind::Direct)
+        *h.out = h.from.x + (h.to.x - h.from.x) * (e + steps);
     else
-        advanceTween(slot, time);
+        renderEased(slot, e, steps);
 }
 
-void TweenScheduler::advanceTween(uint32_t slot, double time) {
+[[gnu::always_inline]] inline void TweenScheduler::advanceTween(uint32_t slot, double time) {
     TweenHot* h = &hot_[slot];
     if (h->life && !h->life->alive) {
         // Its target is gone: stop without touching it. Inside a sequence it just stays out.
@@ -166,7 +87,8 @@ void TweenScheduler::advanceTween(uint32_t slot, double time) {
         return;
     }
     h->time = time;
-    if (!Time::reached(time, h->delay)) {
+    double play = time - h->delay;
+    if (play + Time::kTolerance < 0) {
         if (h->flags & kStarted) render(slot, 0, 0.0);
         return;
     }
@@ -174,17 +96,40 @@ void TweenScheduler::advanceTween(uint32_t slot, double time) {
         startTween(slot);
         h = &hot_[slot];
     }
-    const double play = std::max(0.0, time - h->delay);
-    const double d = h->duration;
-    if (d <= 0 || (h->loops >= 0 && Time::reached(play, d * h->loops))) {
+    play = std::max(play, 0.0);
+    if (Time::reached(play, h->length)) {
         render(slot, std::max(h->loops, 1) - 1, 1.0);
         reachEnd(slot);
         return;
     }
-    h->flags &= static_cast<uint16_t>(~kCompleted);
-    const auto loop = static_cast<int64_t>(std::floor((play + Time::kTolerance) / d));
-    render(slot, loop, std::clamp((play - static_cast<double>(loop) * d) / d, 0.0, 1.0));
+    if (h->flags & kCompleted) h->flags &= static_cast<uint16_t>(~kCompleted);
+    // Loops played so far; never negative here, so truncating is taking the floor.
+    const double loops = play * h->invDuration;
+    const auto loop = static_cast<int64_t>(loops + Time::kTolerance * h->invDuration);
+    render(slot, loop, std::clamp(loops - static_cast<double>(loop), 0.0, 1.0));
     if (hot_[slot].flags & kHasUpdate) cold_[slot].onUpdate();
+}
+
+[[gnu::always_inline]] inline void TweenScheduler::advance(uint32_t slot, double time) {
+    if (hot_[slot].kind == TweenKind::Sequence)
+        advanceSequence(slot, time);
+    else
+        advanceTween(slot, time);
+}
+
+void TweenScheduler::update(double scaledDelta, double unscaledDelta) {
+    ++depth_;
+    // Tweens made by callbacks during this pass first move on the next one.
+    const size_t count = running_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t slot = running_[i];
+        const TweenHot& h = hot_[slot];
+        if ((h.flags & (kDead | kNested)) | (h.born == frame_)) continue;
+        const double dt = ((h.flags & kUnscaled) ? unscaledDelta : scaledDelta) * h.timeScale;
+        if (dt <= 0 && (h.flags & kStarted)) continue;
+        advance(slot, h.time + dt);
+    }
+    if (--depth_ == 0) compact();
 }
 
 void TweenScheduler::startTween(uint32_t slot) {
@@ -206,15 +151,9 @@ void TweenScheduler::startTween(uint32_t slot) {
     }
 }
 
-void TweenScheduler::render(uint32_t slot, int64_t loop, double x) {
+void TweenScheduler::renderEased(uint32_t slot, float e, float steps) {
     const TweenHot& h = hot_[slot];
-    const double p = (h.loopType == LoopType::Yoyo && (loop & 1)) ? 1.0 - x : x;
-    const float e = evaluateEase(h.ease, static_cast<float>(p));
-    const float steps = h.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
     switch (h.kind) {
-    case TweenKind::Direct:
-        *h.out = h.from.x + (h.to.x - h.from.x) * (e + steps);
-        return;
     case TweenKind::Lerp:
         renderValue(slot, h.from + (h.to - h.from) * (e + steps));
         return;
@@ -232,10 +171,13 @@ void TweenScheduler::render(uint32_t slot, int64_t loop, double x) {
         renderValue(slot, Vec4(v, 0, 0));
         return;
     }
+    case TweenKind::Direct:  // written by render itself
     case TweenKind::Sequence:
         return;
     }
 }
+
+void TweenScheduler::showStart(uint32_t slot) { render(slot, 0, 0.0); }
 
 void TweenScheduler::renderValue(uint32_t slot, const Vec4& value) {
     if (cold_[slot].set) cold_[slot].set(value);
@@ -360,7 +302,6 @@ void TweenScheduler::finish(uint32_t slot) {
 }
 
 void TweenScheduler::completeNow(uint32_t slot) {
-    leaveLane(slot);
     TweenHot& h = hot_[slot];
     if (h.flags & kDead) return;
     if (h.life && !h.life->alive) {
@@ -397,7 +338,6 @@ void TweenScheduler::completeNow(uint32_t slot) {
 }
 
 void TweenScheduler::markDead(uint32_t slot) {
-    leaveLane(slot);
     hot_[slot].flags |= kDead;
     dirty_ = true;
 }
@@ -434,13 +374,9 @@ void TweenScheduler::compact() {
             release(slot);
             continue;
         }
-        running_[kept] = slot;
-        lanes_[kept] = lanes_[i];
-        hot_[slot].lane = static_cast<uint32_t>(kept);
-        ++kept;
+        running_[kept++] = slot;
     }
     running_.resize(kept);
-    lanes_.resize(kept);
 }
 
 // ---------------------------------------------------------------- making tweens
@@ -460,6 +396,7 @@ uint32_t TweenScheduler::allocate(TweenKind kind, const Object* target, float du
     h = TweenHot{};
     h.kind = kind;
     h.duration = duration > 0 ? duration : 0.0f;
+    h.measure();
     h.born = runtime_ ? runtime_->time().frameCount() : kNoFrame;
     TweenCold& c = cold_[slot];
     c.lastLoop = 0;
@@ -472,9 +409,7 @@ uint32_t TweenScheduler::allocate(TweenKind kind, const Object* target, float du
         h.life = c.lifeOwner.get();
         if (auto* component = dynamic_cast<const Component*>(target)) c.owner = &component->gameObject();
     }
-    h.lane = static_cast<uint32_t>(running_.size());
     running_.push_back(slot);
-    lanes_.emplace_back();
     return slot;
 }
 
@@ -487,12 +422,6 @@ TweenHot* TweenScheduler::hotFor(uint32_t slot, uint32_t generation) {
 
 TweenCold* TweenScheduler::coldFor(uint32_t slot, uint32_t generation) {
     return hotFor(slot, generation) ? &cold_[slot] : nullptr;
-}
-
-TweenHot* TweenScheduler::editFor(uint32_t slot, uint32_t generation) {
-    TweenHot* h = hotFor(slot, generation);
-    if (h) leaveLane(slot);
-    return h;
 }
 
 TweenHandle TweenScheduler::makeLerp(const Object& target, std::function<Vec4()> get,
@@ -646,6 +575,7 @@ void TweenScheduler::nest(uint32_t sequence, uint32_t generation, const TweenHan
     ch->flags |= kNested;
     ch->time = -1;
     if (ch->loops < 0 || ch->kind == TweenKind::Sequence) ch->loops = 1;
+    ch->measure();
     cold_[c].parent = sequence;
     const double at = std::max(start, 0.0);
     const double span = spanOf(c);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -30,43 +31,32 @@ inline constexpr uint16_t kNested = 1 << 4;
 inline constexpr uint16_t kDead = 1 << 5;
 inline constexpr uint16_t kCompleted = 1 << 6;
 inline constexpr uint16_t kFromSet = 1 << 7;
-inline constexpr uint16_t kLane = 1 << 8;  // playing from its TweenLane, whose time is the current one
 } // namespace tween_flag
 
 // What the per-frame loop reads, packed apart from the callbacks so a frame walks little memory.
 struct TweenHot {
-    double time = 0;     // since creation, delay included; inside a sequence the last time shown
+    double time = 0;         // since creation, delay included; inside a sequence the last time shown
+    double invDuration = 0;  // tweens: 1 / duration
+    double length = 0;       // tweens: all loops, without the delay; infinite when endless
+    int64_t born = -1;       // runtime frame it was made in; it first moves on the next one
     float delay = 0;
-    float duration = 0;  // one loop
-    int32_t loops = 1;   // -1 forever
-    int64_t born = -1;   // runtime frame it was made in; it first moves on the next one
+    float duration = 0;      // one loop
+    float timeScale = 1;     // the tween's own pace, times the frame time it runs on
+    int32_t loops = 1;       // -1 forever
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     TweenKind kind = TweenKind::Direct;
     uint16_t flags = 0;
-    uint32_t lane = 0;         // its place in the running list while top level
     Lifetime* life = nullptr;  // the target's; owned through TweenCold::lifeOwner
     float* out = nullptr;      // Direct tweens write here
     Vec4 from{0};
     Vec4 to{0};
-};
 
-// A started float tween in the middle of a loop with nothing to call, copied into one cache line
-// so a frame plays it without the slot, a divide or a floor. `edge` sits a little before the
-// next loop boundary (or the end): from there on the full path decides, exactly as before.
-struct alignas(64) TweenLane {
-    double time = 0;
-    double edge = 0;
-    double base = 0;         // when the current loop began
-    double invDuration = 0;
-    float* out = nullptr;
-    const Lifetime* life = nullptr;
-    float from = 0;
-    float to = 0;
-    float steps = 0;         // Incremental: loops completed
-    uint8_t ease = 0;
-    uint8_t backward = 0;    // Yoyo on an odd loop
-    uint8_t clock = 0;       // 0: not in the lane; 1 scaled, 2 unscaled
+    // Works out invDuration and length again after duration or loops changed.
+    void measure() {
+        invDuration = duration > 0 ? 1.0 / duration : 0.0;
+        length = duration <= 0 ? 0.0 : loops < 0 ? HUGE_VAL : static_cast<double>(duration) * loops;
+    }
 };
 
 struct TweenEntry {
@@ -159,8 +149,6 @@ private:
 
     TweenHot* hotFor(uint32_t slot, uint32_t generation);
     TweenCold* coldFor(uint32_t slot, uint32_t generation);
-    // For changing a tween's settings: takes it out of its lane first.
-    TweenHot* editFor(uint32_t slot, uint32_t generation);
     uint32_t allocate(TweenKind kind, const Object* target, float duration);
     TweenHandle handleFor(uint32_t slot);
     // A tween of a value read and written through `get` and `set`: Lerp for points, Slerp for rotations.
@@ -168,15 +156,14 @@ private:
                          const Vec4& end, float duration, TweenKind kind = TweenKind::Lerp);
     void lazyAttach();
 
-    bool playLane(size_t index, const double (&deltas)[2]);
-    void enterLane(size_t index);
-    void leaveLane(uint32_t slot);
     void advance(uint32_t slot, double time);
     void advanceTween(uint32_t slot, double time);
     void advanceSequence(uint32_t slot, double time);
     double mapSequence(uint32_t slot, int64_t loop, double local) const;
     void startTween(uint32_t slot);
     void render(uint32_t slot, int64_t loop, double x);
+    void renderEased(uint32_t slot, float eased, float steps);
+    void showStart(uint32_t slot);
     void renderValue(uint32_t slot, const Vec4& value);
     void moveSequence(uint32_t slot, double from, double to);
     void rewindSequence(uint32_t slot);
@@ -194,7 +181,6 @@ private:
     std::deque<TweenCold> cold_;  // stable: a callback may run while new tweens are made
     std::vector<uint32_t> free_;
     std::vector<uint32_t> running_;  // top-level slots in the order they were made
-    std::vector<TweenLane> lanes_;   // alongside running_
     Runtime* runtime_ = nullptr;
     int hookId_ = 0;
     int64_t frame_ = -1;

@@ -210,6 +210,36 @@ TEST_F(TweenTest, HalfTimeScaleHalvesAScaledTweensPace) {
     EXPECT_NEAR(h.value, 5, 1e-3);
 }
 
+// A tween's own pace multiplies whichever clock it runs on, the game's time scale included.
+TEST_F(TweenTest, OwnPaceMultipliesItsClock) {
+    struct Case {
+        const char* what;
+        float pace;
+        double gameScale;
+        bool unscaled;
+        float afterHalfSecond;  // 0 -> 10 over 1 s, linear
+    };
+    const Case cases[] = {
+        {"double pace", 2, 1, false, 10},
+        {"pace 0 holds it", 0, 1, false, 0},
+        {"double pace, half game time", 2, 0.5, false, 5},
+        {"double pace, game paused", 2, 0, false, 0},
+        {"double pace, unscaled while paused", 2, 0, true, 10},
+    };
+    for (const Case& c : cases) {
+        rt.time().setTimeScale(c.gameScale);
+        Holder& h = makeHolder();
+        bool done = false;
+        tweens.to(h, h.value, 10, 1).setEase(Ease::Linear).setTimeScale(c.pace).setUpdate(c.unscaled).onComplete([&] {
+            done = true;
+        });
+        seconds(0.5);
+        EXPECT_NEAR(h.value, c.afterHalfSecond, 1e-3) << c.what;
+        EXPECT_EQ(done, c.afterHalfSecond == 10) << c.what;
+        tweens.killAll();
+    }
+}
+
 TEST_F(TweenTest, DestroyedTargetStopsSilently) {
     Holder& h = makeHolder();
     engine::GameObject& object = h.gameObject();

@@ -7,8 +7,8 @@
 #include "engine/core/object.h"
 #include "tests/engine/tween/tween_fixture.h"
 
-// A plain float tween spends most of its life on the scheduler's fast path; these check that
-// whatever happens to it there (changes, kills, dying targets, other tweens) acts as on the full one.
+// What happens to a running tween between two frames (changes, kills, dying targets, other
+// tweens writing the same value) shows on the very next frame.
 
 using engine::Ease;
 using engine::LoopType;
@@ -103,7 +103,7 @@ TEST_F(TweenTest, TheLaterTweenOfOneValueWinsEveryFrame) {
 // An object torn down at once (not at the end of a frame), the way a plain engine object can be.
 struct Plain : engine::Object {};
 
-TEST(TweenLaneTest, TargetDestroyedByAnEarlierTweensCallbackIsNotWrittenThatFrame) {
+TEST(TweenFrameTest, TargetDestroyedByAnEarlierTweensCallbackIsNotWrittenThatFrame) {
     engine::TweenScheduler scheduler;
     std::optional<Plain> doomed(std::in_place);
     Plain keeper;
@@ -126,7 +126,7 @@ TEST(TweenLaneTest, TargetDestroyedByAnEarlierTweensCallbackIsNotWrittenThatFram
     EXPECT_EQ(scheduler.activeCount(), 1);
 }
 
-TEST(TweenLaneTest, TweenKilledByAnEarlierTweensCallbackStopsThatFrame) {
+TEST(TweenFrameTest, TweenKilledByAnEarlierTweensCallbackStopsThatFrame) {
     engine::TweenScheduler scheduler;
     Plain a, b;
     float value = 0, clock = 0;
