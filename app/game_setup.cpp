@@ -67,6 +67,8 @@ bool startGame(engine::Runtime& runtime, const Options& options, GameSession& se
     engine::Console::openLogFile(session.data / "coachline.log");
     if (options.seed) runtime.service<engine::RandomSource>().seed(*options.seed);
     engine::Prefs::use(runtime, engine::PrefStore::open(session.data / "prefs.db"));
+    // changes kept while another program locked the store are saved once it lets go
+    runtime.addFrameStartHook([&runtime] { engine::Prefs::of(runtime).saveKeptChanges(); });
 
     runtime.service<engine::NetworkReachability>().setReachable(!options.offline);
     runtime.service<engine::Analytics>().setDataFolder(session.data);

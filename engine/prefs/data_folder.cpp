@@ -52,8 +52,10 @@ std::optional<std::string> ensureDataFolder(const fs::path& folder) {
     return std::nullopt;
 }
 
-void dumpPrefs(const PrefStore& store, std::ostream& out) {
-    for (const auto& [key, value] : store.entries()) {
+void dumpPrefs(const PrefStore& store, std::ostream& out) { dumpPrefs(store.entries(), out); }
+
+void dumpPrefs(const std::vector<std::pair<std::string, std::string>>& entries, std::ostream& out) {
+    for (const auto& [key, value] : entries) {
         writeEscaped(out, key, true);
         out << '=';
         writeEscaped(out, value, false);

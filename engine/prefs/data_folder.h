@@ -4,6 +4,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -20,5 +22,6 @@ std::filesystem::path defaultDataFolder();
 // Writes one key=value line per entry, sorted by key. Backslashes, line breaks and a '=' inside a
 // key are escaped so every entry stays on one unambiguous line.
 void dumpPrefs(const PrefStore& store, std::ostream& out);
+void dumpPrefs(const std::vector<std::pair<std::string, std::string>>& entries, std::ostream& out);
 
 } // namespace engine

@@ -1,14 +1,19 @@
 #include "engine/prefs/pref_store.h"
 
 #include "engine/core/console.h"
+#include "engine/core/printable.h"
+#include "engine/prefs/pref_value.h"
 
 #include <sqlite3.h>
 
 #include <chrono>
 #include <climits>
 #include <ctime>
+#include <deque>
+#include <map>
 #include <new>
 #include <optional>
+#include <set>
 #include <system_error>
 
 namespace engine {
@@ -19,9 +24,18 @@ namespace {
 // Marks a file as ours, so another program's SQLite database is never taken for a store.
 constexpr int kApplicationId = 0x436c5066;
 constexpr int kSchemaVersion = 1;
-// Another process's write takes microseconds; a lock held longer than this is a second copy of
-// the game keeping the file, and waiting on would only freeze this one.
-constexpr int kBusyTimeoutMs = 1000;
+// Another program's commit takes tens of microseconds and a checkpoint of a store this small
+// about a millisecond; a lock held longer than this is kept on purpose, and waiting on it would
+// only stall the frame (16.7 ms) that made the write.
+constexpr int kBusyTimeoutMs = 4;
+// Opening happens once, before the first frame, and reading for --dump-prefs outside play, so
+// both can wait out another program's brief write rather than give up.
+constexpr int kOpenBusyTimeoutMs = 1000;
+// While the file is locked the kept writes are tried again this often (in seconds): often
+// enough that little waits in memory, rarely enough that the short waits never add up.
+constexpr double kRetryInterval = 0.25;
+// At exit the kept writes get one last, longer chance before they are given up.
+constexpr int kExitBusyTimeoutMs = 2000;
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -101,7 +115,10 @@ int queryText(sqlite3* db, const char* sql, std::string& out) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-std::optional<OpenError> checkOrCreateSchema(sqlite3* db) {
+// A store opened for reading only leaves an empty file as it is.
+enum class Access { ReadWrite, ReadOnly };
+
+std::optional<OpenError> checkOrCreateSchema(sqlite3* db, Access access = Access::ReadWrite) {
     std::string check;
     if (int rc = queryText(db, "PRAGMA quick_check", check); rc != SQLITE_OK) return errorFrom(db, rc);
     if (check != "ok") return OpenError{Failure::Unreadable, "damaged: " + check};
@@ -113,6 +130,7 @@ std::optional<OpenError> checkOrCreateSchema(sqlite3* db) {
         if (int rc = queryText(db, sql, *out); rc != SQLITE_OK) return errorFrom(db, rc);
     }
 
+    if (appId == "0" && objects == "0" && access == Access::ReadOnly) return std::nullopt;
     if (appId == "0" && objects == "0") {
         const std::string create = "BEGIN IMMEDIATE;"
                                    "CREATE TABLE IF NOT EXISTS prefs ("
@@ -144,7 +162,7 @@ std::optional<OpenError> connect(const std::string& name, DbPtr& out) {
     DbPtr db(raw);
     if (!db) throw std::bad_alloc();
     if (rc != SQLITE_OK) return errorFrom(db.get(), rc);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
     // Until the file is known to be ours, closing must not checkpoint a WAL into it or delete
     // that WAL: a file moved aside stays exactly as it was found.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -160,9 +178,46 @@ std::optional<OpenError> connect(const std::string& name, DbPtr& out) {
     if (int rc2 = sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
         rc2 != SQLITE_OK)
         return errorFrom(db.get(), rc2);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     out = std::move(db);
     return std::nullopt;
 }
+
+PrefValue columnValue(sqlite3_stmt* stmt, int i) {
+    auto bytes = [&] {
+        auto data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        return std::string(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+    };
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return PrefValue::ofInt(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT: return {PrefValue::Kind::Real, 0, sqlite3_column_double(stmt, i), {}};
+    case SQLITE_TEXT: {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return PrefValue::ofText(std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
+    }
+    default: return {PrefValue::Kind::Blob, 0, 0, bytes()};
+    }
+}
+
+using Values = std::map<std::string, PrefValue, std::less<>>;
+
+// Reads every entry; the store answers reads from this copy, so no read ever waits on the file.
+std::optional<OpenError> loadValues(sqlite3* db, Values& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK) return errorFrom(db, rc);
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        PrefValue key = columnValue(raw, 0);
+        out[key.kind == PrefValue::Kind::Integer ? std::to_string(key.integer) : key.bytes] = columnValue(raw, 1);
+    }
+    if (rc != SQLITE_DONE) return errorFrom(db, rc);
+    return std::nullopt;
+}
+
+std::string changes(size_t n) { return std::to_string(n) + (n == 1 ? " change" : " changes"); }
+
+bool isLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 std::string timestamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -212,9 +267,20 @@ void reportFallback(const fs::path& file, std::string_view what) {
 } // namespace
 
 struct PrefStore::Impl {
+    // A write the file could not take yet, kept to be made in its turn.
+    struct Write {
+        std::string key;
+        std::optional<PrefValue> value; // none: delete
+    };
+
     DbPtr db;
     fs::path file;
-    StmtPtr get, set, has, erase, all;
+    StmtPtr set, erase;
+    Values values;
+    std::deque<Write> kept;
+    std::chrono::steady_clock::time_point lastTry;
+    // keys whose odd value has been reported, so a value read every frame gives one line
+    mutable std::set<std::string, std::less<>> reported;
 
     static std::optional<OpenError> build(const std::string& name, const fs::path& file,
                                           std::unique_ptr<Impl>& out) {
@@ -222,9 +288,21 @@ struct PrefStore::Impl {
         impl->file = file;
         if (auto error = connect(name, impl->db)) return error;
         if (auto error = impl->prepare()) return error;
+        if (auto error = loadValues(impl->db.get(), impl->values)) return error;
         sqlite3_db_config(impl->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         out = std::move(impl);
         return std::nullopt;
+    }
+
+    ~Impl() {
+        if (kept.empty() || !db) return;
+        sqlite3_busy_timeout(db.get(), kExitBusyTimeoutMs);
+        saveKept();
+        if (kept.empty()) return;
+        std::string keys;
+        for (const Write& w : kept) keys += (keys.empty() ? "\"" : ", \"") + w.key + "\"";
+        Console::log("prefs: " + where() + " stayed locked by another program; " + changes(kept.size()) +
+                     " of this run could not be saved (" + printable(keys) + ")");
     }
 
     // Fails when the file holds a table of another shape under our name.
@@ -234,12 +312,9 @@ struct PrefStore::Impl {
             const char* sql;
         };
         for (auto [stmt, sql] : {
-                 Entry{&get, "SELECT value FROM prefs WHERE key = ?1"},
                  Entry{&set, "INSERT INTO prefs (key, value) VALUES (?1, ?2)"
                              " ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
-                 Entry{&has, "SELECT 1 FROM prefs WHERE key = ?1"},
                  Entry{&erase, "DELETE FROM prefs WHERE key = ?1"},
-                 Entry{&all, "SELECT key, value FROM prefs ORDER BY key"},
              }) {
             sqlite3_stmt* raw = nullptr;
             int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
@@ -251,23 +326,96 @@ struct PrefStore::Impl {
 
     std::string where() const { return file.empty() ? std::string("the in-memory store") : file.string(); }
 
-    void reportFailure(std::string_view action, std::string_view key) const {
-        Console::log("prefs: could not " + std::string(action) + " \"" + std::string(key) + "\" in " +
-                     where() + ": " + sqlite3_errmsg(db.get()));
+    const PrefValue* find(std::string_view key) const {
+        auto it = values.find(key);
+        return it == values.end() ? nullptr : &it->second;
     }
 
-    // Runs a write; a failure (disk full, I/O error) is reported and the stored value stays as it was.
-    void write(StmtUse& use, std::string_view action, std::string_view key) {
-        if (use.step() != SQLITE_DONE) reportFailure(action, key);
+    // One line per key and odd value, naming the value the game goes on with.
+    void reportOdd(std::string_view key, const PrefValue& value, const std::string& kept, const char* wanted) const {
+        if (!reported.insert(std::string(key)).second) return;
+        Console::log("prefs: \"" + printable(key) + "\" holds " + describeValue(value) + ", not " + wanted +
+                     "; reading it as " + kept + " (the stored value stays until the game writes this key)");
     }
 
-    // Steps a lookup of one key; false when the key is missing or the read failed.
-    bool lookup(StmtUse& use, std::string_view key) const {
-        use.bindKey(key);
+    // Makes one write in the file; the SQLite result code.
+    int commit(const Write& w) {
+        StmtUse use(w.value ? set.get() : erase.get());
+        use.bindKey(w.key);
+        if (w.value && w.value->kind == PrefValue::Kind::Integer) use.bindInt(2, static_cast<int>(w.value->integer));
+        else if (w.value) use.bindText(2, w.value->bytes);
         int rc = use.step();
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) reportFailure("read", key);
-        return false;
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    void remember(const Write& w) {
+        reported.erase(w.key);
+        if (w.value) values.insert_or_assign(w.key, *w.value);
+        else if (auto it = values.find(w.key); it != values.end()) values.erase(it);
+    }
+
+    // Every write is committed on its own before the call returns. While another program holds
+    // the file locked, writes are kept in memory, in order, and the reads see them; they are
+    // made as soon as the lock goes. Any other failure (disk full, I/O error) is reported and
+    // the stored value stays as it was.
+    void write(Write w, std::string_view action) {
+        if (!kept.empty()) saveKeptSoon();
+        if (!kept.empty()) {
+            remember(w);
+            kept.push_back(std::move(w));
+            return;
+        }
+        int rc = commit(w);
+        if (rc == SQLITE_OK) {
+            remember(w);
+        } else if (isLock(rc)) {
+            Console::log("prefs: " + where() + " is locked by another program; keeping the changes in memory and saving "
+                         "them in order once it is free");
+            remember(w);
+            kept.push_back(std::move(w));
+            lastTry = std::chrono::steady_clock::now();
+        } else {
+            Console::log("prefs: could not " + std::string(action) + " \"" + printable(w.key) + "\" in " + where() +
+                         ": " + sqlite3_errmsg(db.get()));
+        }
+    }
+
+    void saveKeptSoon() {
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastTry < std::chrono::duration<double>(kRetryInterval)) return;
+        lastTry = now;
+        saveKept();
+    }
+
+    void saveKept() {
+        size_t saved = 0;
+        while (!kept.empty()) {
+            const Write& w = kept.front();
+            int rc = commit(w);
+            if (isLock(rc)) return;
+            if (rc != SQLITE_OK) {
+                Console::log("prefs: could not save the kept change of \"" + printable(w.key) + "\" in " + where() +
+                             ": " + sqlite3_errmsg(db.get()));
+                reload(w.key);
+            }
+            kept.pop_front();
+            ++saved;
+        }
+        Console::log("prefs: " + where() + " is free again; saved the " + changes(saved) + " kept meanwhile");
+    }
+
+    // After a kept change failed for good: what the file holds for the key, unless a later kept
+    // change of the same key is still on its way.
+    void reload(const std::string& key) {
+        for (size_t i = 1; i < kept.size(); ++i)
+            if (kept[i].key == key) return;
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(db.get(), "SELECT value FROM prefs WHERE key = ?1", -1, &raw, nullptr);
+        StmtPtr stmt(raw);
+        if (!raw) return;
+        sqlite3_bind_text64(raw, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (sqlite3_step(raw) == SQLITE_ROW) values.insert_or_assign(key, columnValue(raw, 0));
+        else values.erase(key);
     }
 };
 
@@ -307,63 +455,75 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file) {
     return inMemory();
 }
 
+std::optional<PrefStore::Entries> PrefStore::readEntries(const fs::path& file, std::string& error) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.string().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    DbPtr db(raw);
+    if (!db) throw std::bad_alloc();
+    std::optional<OpenError> failure;
+    if (rc != SQLITE_OK) failure = errorFrom(db.get(), rc);
+    if (!failure) {
+        sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        failure = checkOrCreateSchema(db.get(), Access::ReadOnly);
+    }
+    Values values;
+    std::string tables;
+    if (!failure && (rc = queryText(db.get(), "SELECT count(*) FROM sqlite_schema", tables)) != SQLITE_OK)
+        failure = errorFrom(db.get(), rc);
+    if (!failure && tables != "0") failure = loadValues(db.get(), values);
+    if (failure) {
+        error = failure->reason;
+        return std::nullopt;
+    }
+    Entries result;
+    for (const auto& [key, value] : values) result.emplace_back(key, engine::valueText(value));
+    return result;
+}
+
 int PrefStore::getInt(std::string_view key, int fallback) const {
-    StmtUse use(impl_->get.get());
-    if (!impl_->lookup(use, key) || sqlite3_column_type(use.get(), 0) != SQLITE_INTEGER) return fallback;
-    sqlite3_int64 value = sqlite3_column_int64(use.get(), 0);
-    return value < INT_MIN || value > INT_MAX ? fallback : static_cast<int>(value);
+    const PrefValue* value = impl_->find(key);
+    if (!value) return fallback;
+    IntReading reading = readInt(*value, fallback);
+    if (!reading.exact) impl_->reportOdd(key, *value, std::to_string(reading.value), "a whole number in range");
+    return reading.value;
 }
 
 std::string PrefStore::getString(std::string_view key, std::string fallback) const {
-    StmtUse use(impl_->get.get());
-    if (!impl_->lookup(use, key) || sqlite3_column_type(use.get(), 0) != SQLITE_TEXT) return fallback;
-    auto text = reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 0));
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(use.get(), 0)));
+    const PrefValue* value = impl_->find(key);
+    if (!value) return fallback;
+    if (value->kind == PrefValue::Kind::Text) return value->bytes;
+    impl_->reportOdd(key, *value, "\"" + printable(fallback) + "\"", "a text");
+    return fallback;
+}
+
+std::optional<std::string> PrefStore::valueText(std::string_view key) const {
+    const PrefValue* value = impl_->find(key);
+    if (!value) return std::nullopt;
+    return engine::valueText(*value);
 }
 
 void PrefStore::setInt(std::string_view key, int value) {
-    StmtUse use(impl_->set.get());
-    use.bindKey(key);
-    use.bindInt(2, value);
-    impl_->write(use, "save", key);
+    impl_->write({std::string(key), PrefValue::ofInt(value)}, "save");
 }
 
 void PrefStore::setString(std::string_view key, std::string_view value) {
-    StmtUse use(impl_->set.get());
-    use.bindKey(key);
-    use.bindText(2, value);
-    impl_->write(use, "save", key);
+    impl_->write({std::string(key), PrefValue::ofText(value)}, "save");
 }
 
-bool PrefStore::hasKey(std::string_view key) const {
-    StmtUse use(impl_->has.get());
-    return impl_->lookup(use, key);
+bool PrefStore::hasKey(std::string_view key) const { return impl_->find(key) != nullptr; }
+
+void PrefStore::deleteKey(std::string_view key) { impl_->write({std::string(key), std::nullopt}, "delete"); }
+
+void PrefStore::saveKeptChanges() {
+    if (!impl_->kept.empty()) impl_->saveKeptSoon();
 }
 
-void PrefStore::deleteKey(std::string_view key) {
-    StmtUse use(impl_->erase.get());
-    use.bindKey(key);
-    impl_->write(use, "delete", key);
-}
+size_t PrefStore::keptChanges() const { return impl_->kept.size(); }
 
-std::vector<std::pair<std::string, std::string>> PrefStore::entries() const {
-    std::vector<std::pair<std::string, std::string>> result;
-    StmtUse use(impl_->all.get());
-    sqlite3_stmt* stmt = use.get();
-    int rc;
-    while ((rc = use.step()) == SQLITE_ROW) {
-        auto column = [stmt](int i) {
-            auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
-        };
-        std::string value = sqlite3_column_type(stmt, 1) == SQLITE_INTEGER
-                                ? std::to_string(sqlite3_column_int64(stmt, 1))
-                                : column(1);
-        result.emplace_back(column(0), std::move(value));
-    }
-    if (rc != SQLITE_DONE)
-        Console::log("prefs: could not list the entries of " + impl_->where() + ": " +
-                     sqlite3_errmsg(impl_->db.get()));
+PrefStore::Entries PrefStore::entries() const {
+    Entries result;
+    for (const auto& [key, value] : impl_->values) result.emplace_back(key, engine::valueText(value));
     return result;
 }
 

@@ -26,6 +26,8 @@ std::string Prefs::getString(std::string_view key, std::string fallback) {
     return current().getString(key, std::move(fallback));
 }
 
+std::optional<std::string> Prefs::valueText(std::string_view key) { return current().valueText(key); }
+
 void Prefs::setInt(std::string_view key, int value) { current().setInt(key, value); }
 
 void Prefs::setString(std::string_view key, std::string_view value) { current().setString(key, value); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ public:
 
     static int getInt(std::string_view key, int fallback = 0);
     static std::string getString(std::string_view key, std::string fallback = "");
+    static std::optional<std::string> valueText(std::string_view key);
     static void setInt(std::string_view key, int value);
     static void setString(std::string_view key, std::string_view value);
     static bool hasKey(std::string_view key);

@@ -9,6 +9,7 @@
 #include <climits>
 #include <functional>
 #include <random>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -97,7 +98,6 @@ TEST_F(PrefStoreTest, ValuesRoundTripAndMissingOrOtherKindReadsTheFallback) {
             EXPECT_EQ(store.getInt(c.key), c.value);
             EXPECT_EQ(store.getInt(c.key, 99), c.value);
             EXPECT_TRUE(store.hasKey(c.key));
-            EXPECT_EQ(store.getString(c.key), "");
             EXPECT_EQ(store.getString(c.key, "fallback"), "fallback");
         }
         for (auto& c : strings) {
@@ -105,10 +105,8 @@ TEST_F(PrefStoreTest, ValuesRoundTripAndMissingOrOtherKindReadsTheFallback) {
             EXPECT_EQ(store.getString(c.key), c.value);
             EXPECT_EQ(store.getString(c.key, "fallback"), c.value);
             EXPECT_TRUE(store.hasKey(c.key));
-            // Not even digits are read as a number.
-            EXPECT_EQ(store.getInt(c.key), 0);
-            EXPECT_EQ(store.getInt(c.key, 5), 5);
         }
+        EXPECT_EQ(store.getInt("accents", 5), 5);
         EXPECT_FALSE(store.hasKey("missing"));
         EXPECT_EQ(store.getInt("missing"), 0);
         EXPECT_EQ(store.getInt("missing", -3), -3);
@@ -117,6 +115,64 @@ TEST_F(PrefStoreTest, ValuesRoundTripAndMissingOrOtherKindReadsTheFallback) {
         // Keys are case sensitive.
         EXPECT_FALSE(store.hasKey("coins"));
     });
+}
+
+// Another program (or a person with the sqlite3 tool) can leave any value under a game key. Each
+// reads as what it can mean, with one console line naming the key and the value the game goes
+// on with, and stays stored as it is until the game writes the key.
+TEST_F(PrefStoreTest, StoredValuesOfAnotherFormReadWithOneLineNamingKeyAndValue) {
+    struct Case {
+        const char* key;
+        const char* sql; // the value as another program stores it
+        int reads;
+        std::string found; // as the line names it
+    };
+    const Case cases[] = {
+        {"Coins", "99999999999", INT_MAX, "99999999999"},
+        {"debt", "-99999999999", INT_MIN, "-99999999999"},
+        {"unlocklevel1", "'abc'", 0, "the text \"abc\""},
+        {"typed", "'500'", 500, "the text \"500\""},
+        {"signed", "'-7'", -7, "the text \"-7\""},
+        {"huge", "'123456789012345678901234567890'", INT_MAX, "the text \"123456789012345678901234567890\""},
+        {"spaced", "' 5'", 0, "the text \" 5\""},
+        {"half", "2.75", 2, "the number 2.75"},
+        {"below", "-1e300", INT_MIN, "the number -1.0000000000000001e+300"},
+        {"data", "x'0102ff'", 0, "3 bytes of data"},
+        {"lines", "'a' || char(10) || char(27) || 'b'", 0, "the text \"a\\n\\x1bb\""},
+    };
+    PrefStore::open(file())->setInt("plain", 3);
+    for (auto& c : cases)
+        rawExec(file(), std::string("INSERT INTO prefs VALUES ('") + c.key + "', " + c.sql + ")");
+
+    ConsoleCapture capture;
+    auto store = PrefStore::open(file());
+    EXPECT_EQ(store->getInt("plain"), 3);
+    EXPECT_EQ(store->getInt("missing"), 0); // a missing key reads 0, and that is no news
+    EXPECT_TRUE(capture.lines().empty());
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        capture.clear();
+        EXPECT_EQ(store->getInt(c.key), c.reads);
+        EXPECT_EQ(store->getInt(c.key), c.reads); // read every frame: still one line
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines()[0], "prefs: \"" + std::string(c.key) + "\" holds " + c.found +
+                                          ", not a whole number in range; reading it as " + std::to_string(c.reads) +
+                                          " (the stored value stays until the game writes this key)");
+        EXPECT_EQ(rawQuery(file(), std::string("SELECT quote(value) FROM prefs WHERE key = '") + c.key + "'"),
+                  rawQuery(file(), std::string("SELECT quote(") + c.sql + ")"));
+    }
+    capture.clear();
+    EXPECT_EQ(store->getString("plain", "none"), "none");
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"prefs: \"plain\" holds 3, not a text; reading it as \"none\" "
+                                                        "(the stored value stays until the game writes this key)"});
+    EXPECT_EQ(store->valueText("data"), "x'0102ff'");
+    EXPECT_EQ(store->valueText("Coins"), "99999999999");
+
+    // Once the game writes the key, the new value reads quietly.
+    capture.clear();
+    store->setInt("Coins", 250);
+    EXPECT_EQ(store->getInt("Coins"), 250);
+    EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST_F(PrefStoreTest, SettingOneKindReplacesTheOtherAndDeleteRemoves) {
@@ -387,6 +443,128 @@ TEST_F(PrefStoreTest, AFileLockedByAnotherProgramIsLeftUntouched) {
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(PrefStore::open(file())->getInt("Coins"), 77);
+}
+
+// Another program's connection holding the file: a writer in the middle of its transaction (the
+// game's own connection can still read), or, while the game has not opened it, one that keeps
+// the whole file to itself.
+const char* const kWriterLock = "BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('other', 1);";
+const char* const kExclusiveLock = "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs;";
+
+class LockedStore {
+public:
+    LockedStore(const fs::path& file, const char* sql) {
+        sqlite3_open(file.string().c_str(), &db_);
+        ok_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~LockedStore() { release(); }
+    bool ok() const { return ok_; }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+};
+
+// The kept changes are retried a few times a second; past that interval the next call tries.
+void letTheRetryIntervalPass() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+TEST_F(PrefStoreTest, WritesToALockedFileAreKeptAndSavedInOrderOnceItIsFree) {
+    for (const char* lock : {kWriterLock, "BEGIN EXCLUSIVE; DELETE FROM prefs WHERE key = 'Coins';"}) {
+        SCOPED_TRACE(lock);
+        TempFolder caseFolder;
+        const fs::path file = caseFolder.path() / "prefs.db";
+        auto store = PrefStore::open(file);
+        store->setInt("Coins", 1);
+        store->setInt("gone", 1);
+
+        LockedStore other(file, lock);
+        ASSERT_TRUE(other.ok());
+        ConsoleCapture capture;
+        store->setInt("Coins", 2);
+        store->setString("name", "Driver");
+        store->deleteKey("gone");
+        store->setInt("Coins", store->getInt("Coins") + 5);
+        // Nothing is dropped: the reads see every change, in order.
+        EXPECT_EQ(store->keptChanges(), 4u);
+        EXPECT_EQ(store->getInt("Coins"), 7);
+        EXPECT_EQ(store->getString("name"), "Driver");
+        EXPECT_FALSE(store->hasKey("gone"));
+        EXPECT_EQ(store->entries(), (Entries{{"Coins", "7"}, {"name", "Driver"}}));
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines()[0], "prefs: " + file.string() +
+                                          " is locked by another program; keeping the changes in memory and saving "
+                                          "them in order once it is free");
+        letTheRetryIntervalPass();
+        store->saveKeptChanges();
+        EXPECT_EQ(store->keptChanges(), 4u);
+
+        other.release();
+        letTheRetryIntervalPass();
+        store->saveKeptChanges();
+        EXPECT_EQ(store->keptChanges(), 0u);
+        ASSERT_EQ(capture.lines().size(), 2u);
+        EXPECT_EQ(capture.lines()[1], "prefs: " + file.string() + " is free again; saved the 4 changes kept meanwhile");
+        EXPECT_EQ(rawQuery(file, "SELECT value FROM prefs WHERE key = 'Coins'"), "7");
+        EXPECT_EQ(rawQuery(file, "SELECT value FROM prefs WHERE key = 'name'"), "Driver");
+        EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM prefs WHERE key = 'gone'"), "0");
+
+        // Back to one committed transaction per write.
+        store->setInt("after", 1);
+        EXPECT_EQ(rawQuery(file, "SELECT value FROM prefs WHERE key = 'after'"), "1");
+    }
+}
+
+TEST_F(PrefStoreTest, KeptChangesAreSavedAtCloseOrNamedWhenTheyCannotBe) {
+    auto store = PrefStore::open(file());
+    {
+        LockedStore other(file(), kWriterLock);
+        ASSERT_TRUE(other.ok());
+        store->setInt("Coins", 40);
+    }
+    store.reset(); // the lock went before the store closed
+    EXPECT_EQ(rawQuery(file(), "SELECT value FROM prefs WHERE key = 'Coins'"), "40");
+
+    store = PrefStore::open(file());
+    LockedStore other(file(), kWriterLock);
+    ASSERT_TRUE(other.ok());
+    store->setInt("Coins", 50);
+    store->setString("name", "x");
+    ConsoleCapture capture;
+    store.reset();
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"prefs: " + file().string() +
+                                                        " stayed locked by another program; 2 changes of this run "
+                                                        "could not be saved (\"Coins\", \"name\")"});
+}
+
+TEST_F(PrefStoreTest, ReadingEntriesForTheDumpSaysWhyWhenTheFileCannotBeRead) {
+    {
+        auto store = PrefStore::open(file());
+        store->setInt("Coins", 5);
+        store->setString("name", "a");
+    }
+    std::string error;
+    auto entries = PrefStore::readEntries(file(), error);
+    ASSERT_TRUE(entries) << error;
+    EXPECT_EQ(*entries, (Entries{{"Coins", "5"}, {"name", "a"}}));
+
+    {
+        LockedStore other(file(), kExclusiveLock);
+        ASSERT_TRUE(other.ok());
+        EXPECT_FALSE(PrefStore::readEntries(file(), error));
+        EXPECT_EQ(error, "database is locked");
+    }
+    writeBytes(folder.path() / "other.db", "Coins=500\nthis is not a database\n");
+    EXPECT_FALSE(PrefStore::readEntries(folder.path() / "other.db", error));
+    EXPECT_EQ(error, "file is not a database");
+    // Read only: the damaged file is neither moved aside nor changed.
+    EXPECT_EQ(readBytes(folder.path() / "other.db"), "Coins=500\nthis is not a database\n");
+    EXPECT_TRUE(filesStartingWith(folder.path(), "other.db.corrupt-").empty());
 }
 
 } // namespace
