@@ -14,7 +14,7 @@ class Runtime;
 
 namespace coachline {
 
-// One line of an automation script.
+// One line of an automation script, its arguments split and checked.
 struct ScriptStep {
     int line = 0;
     std::string verb;
@@ -22,7 +22,16 @@ struct ScriptStep {
 };
 
 // Reads a script; on a bad line returns nothing and sets `error` to "FILE line N: what is wrong".
+// Everything that can be known before the game runs is checked here: the step and its arguments,
+// key names, numbers, and the component types, fields and methods named (so the component
+// registry must be filled first).
 std::optional<std::vector<ScriptStep>> parseScript(const std::string& text, const std::string& file, std::string& error);
+
+// Reads and parses a script file; a folder, an unreadable or oversized file is refused by name.
+std::optional<std::vector<ScriptStep>> loadScript(const std::filesystem::path& file, std::string& error);
+
+// The script steps and the quoting rule, as --help prints them.
+std::string scriptHelp();
 
 // Runs a script against the game, a few steps each frame: `advance` is called once before every
 // frame and runs steps until one has to wait for game time to pass.
@@ -46,8 +55,6 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
-    bool run(const ScriptStep& step, engine::Runtime& runtime, std::string& error);
-
     std::vector<ScriptStep> steps_;
     std::string file_;
     Hooks hooks_;

@@ -34,19 +34,6 @@ int fail(const std::string& message) {
     return 2;
 }
 
-std::unique_ptr<coachline::ScriptRunner> loadScript(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the script " + file.string();
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto steps = coachline::parseScript(text.str(), file.string(), error);
-    if (!steps) return nullptr;
-    return std::make_unique<coachline::ScriptRunner>(std::move(*steps), file.string(), coachline::ScriptRunner::Hooks{});
-}
-
 // What scripts can do to the simulated ad network.
 void addAdHooks(coachline::ScriptRunner::Hooks& hooks, engine::Runtime& runtime) {
     hooks.closeAd = [&runtime](std::string& error) {
@@ -155,9 +142,14 @@ int main(int argc, char** argv) {
     auto data = coachline::dataFolder(*options);
     if (auto why = engine::ensureDataFolder(data)) return fail(*why);
     if (options->dumpPrefs) {
-        engine::Console::setEcho(false);
-        auto store = engine::PrefStore::open(data / "prefs.db");
-        engine::dumpPrefs(*store, std::cout);
+        const auto file = data / "prefs.db";
+        if (!std::filesystem::exists(file)) return 0; // nothing stored yet
+        auto entries = engine::PrefStore::readEntries(file, error);
+        if (!entries) {
+            std::cerr << "coachline: cannot read the preference store " << file.string() << ": " << error << '\n';
+            return 1;
+        }
+        engine::dumpPrefs(*entries, std::cout);
         return 0;
     }
 
@@ -168,8 +160,10 @@ int main(int argc, char** argv) {
     engine::Runtime runtime;
     std::unique_ptr<coachline::ScriptRunner> script;
     if (options->script) {
-        script = loadScript(*options->script, error);
-        if (!script) return fail(error);
+        auto steps = coachline::loadScript(*options->script, error);
+        if (!steps) return fail(error);
+        script = std::make_unique<coachline::ScriptRunner>(std::move(*steps), options->script->string(),
+                                                           coachline::ScriptRunner::Hooks{});
         addAdHooks(script->hooks(), runtime);
     }
 

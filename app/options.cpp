@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/automation.h"
+#include "engine/core/printable.h"
+
 namespace coachline {
 namespace {
 
@@ -11,17 +14,20 @@ bool parseUnsigned(const std::string& text, uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-bool parseSeconds(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
+
+bool parseDecimal(std::string_view text, double& out) {
+    size_t i = text.starts_with('-') ? 1 : 0;
+    size_t digits = 0, dots = 0;
+    for (size_t k = i; k < text.size(); ++k) {
+        if (text[k] == '.') ++dots;
+        else if (text[k] >= '0' && text[k] <= '9') ++digits;
+        else return false;
+    }
+    if (digits == 0 || dots > 1 || text[i] == '.' || text.back() == '.') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
 
 std::string usage() {
     return R"(usage: coachline [options]
@@ -32,29 +38,15 @@ std::string usage() {
   --seed N            make every random draw repeatable
   --start M,L,B       open level L (1-11) of mode M (1 day, 2 night, 3 racing) with bus B (1-6)
   --script FILE       run an automation script; exits non-zero at the first failed step
-  --seconds N         stop after N seconds (mostly for --headless runs)
+  --seconds N         stop after N seconds (a decimal number, mostly for --headless runs)
   --offline           behave as if there were no network
   --autopilot         drive the bus along the level's route by itself
   --check-scenes      load every scene and prefab, print every problem, exit 1 if there are any
   --dump-prefs        print every stored preference as key=value, sorted by key, and exit
+                      (exit 1 with the reason when the store cannot be read)
   --help              show this text and the script steps
 
-Script steps, one a line ('#' starts a comment; quote paths or texts that hold spaces):
-  wait SECONDS                 let the game run
-  click PATH                   click the active, interactable button at that object path
-  press KEY | release KEY      press or release a key (left, right, up, down, space, h, l, b, escape, ...)
-  hold KEY SECONDS             press a key, let the game run, release it
-  expect-active PATH           the object is active in the hierarchy
-  expect-inactive PATH         the object exists and is not active in the hierarchy
-  expect-text PATH TEXT        the text label on that object shows exactly TEXT
-  expect-pref KEY VALUE        the stored preference has this value
-  expect-log TEXT              this exact line has been written to the console
-  call TYPE.METHOD [ARG]       run a bindable method on the first active component of that type
-  expect-field TYPE.FIELD VALUE  a field of the first active component of that type has this value
-  ad close | ad watch          close the full-screen ad on screen, or watch it to the end
-  screenshot FILE              save a picture of the window (not with --headless)
-  quit                         stop the game; the script passes
-)";
+)" + scriptHelp();
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -63,10 +55,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         const std::string& a = args[i];
         auto value = [&](const char* what) -> const std::string* {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-                error = a + " needs " + what;
+                error = engine::printable(a) + " needs " + what;
                 return nullptr;
             }
             return &args[++i];
+        };
+        // an empty name would quietly mean the default folder or no file at all
+        auto path = [&](const char* what) -> const std::string* {
+            const std::string* v = value(what);
+            if (v && v->empty()) {
+                error = engine::printable(a) + " needs " + what + ", not an empty name";
+                return nullptr;
+            }
+            return v;
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
@@ -75,11 +76,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--offline") o.offline = true;
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--assets") {
-            auto v = value("a folder");
+            auto v = path("a folder");
             if (!v) return std::nullopt;
             o.assets = *v;
         } else if (a == "--data-dir") {
-            auto v = value("a folder");
+            auto v = path("a folder");
             if (!v) return std::nullopt;
             o.dataDir = *v;
         } else if (a == "--seed") {
@@ -87,7 +88,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!v) return std::nullopt;
             uint64_t seed = 0;
             if (!parseUnsigned(*v, seed)) {
-                error = "--seed needs a whole number, not \"" + *v + "\"";
+                error = "--seed needs a whole number, not \"" + engine::printable(*v) + "\"";
                 return std::nullopt;
             }
             o.seed = seed;
@@ -96,20 +97,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!v) return std::nullopt;
             o.start = *v;
         } else if (a == "--script") {
-            auto v = value("a script file");
+            auto v = path("a script file");
             if (!v) return std::nullopt;
             o.script = *v;
         } else if (a == "--seconds") {
             auto v = value("a number of seconds");
             if (!v) return std::nullopt;
             double s = 0;
-            if (!parseSeconds(*v, s)) {
-                error = "--seconds needs a number of seconds, not \"" + *v + "\"";
+            if (!parseDecimal(*v, s) || s < 0) {
+                error = "--seconds needs a number of seconds, not \"" + engine::printable(*v) + "\"";
                 return std::nullopt;
             }
             o.seconds = s;
         } else {
-            error = "unknown option \"" + a + "\" (see --help)";
+            error = "unknown option \"" + engine::printable(a) + "\" (see --help)";
             return std::nullopt;
         }
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace coachline {
@@ -29,5 +30,10 @@ struct Options {
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 
 std::string usage();
+
+// A decimal number as people write it: an optional minus, digits, an optional fraction ("2",
+// "-0.5", "1.25"); no plus sign, spaces, hexadecimal, exponent, infinity or NaN, so a typo never
+// reads as some other number.
+bool parseDecimal(std::string_view text, double& out);
 
 } // namespace coachline

@@ -15,6 +15,27 @@ Input& Input::of(Runtime& runtime) {
 
 Input& Input::current() { return of(Runtime::current()); }
 
+bool Input::isKeyName(std::string_view name) {
+    static const std::set<std::string, std::less<>> named{
+        "left", "right", "up", "down", "space", "escape", "return", "tab",
+        "backspace", "delete", "home", "end", "pageup", "pagedown"};
+    std::string key = keyName(name);
+    if (key.size() == 1) return std::isalnum(static_cast<unsigned char>(key[0])) != 0;
+    if (named.count(key)) return true;
+    if (key.size() < 2 || key.size() > 3 || key[0] != 'f') return false;
+    int n = 0;
+    for (size_t i = 1; i < key.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(key[i]))) return false;
+        n = n * 10 + (key[i] - '0');
+    }
+    return key[1] != '0' && n >= 1 && n <= 12;
+}
+
+const char* Input::keyNamesHelp() {
+    return "a-z, 0-9, left, right, up, down, space, escape, return, tab, backspace, delete, home, end, pageup, "
+           "pagedown, f1-f12";
+}
+
 std::string Input::keyName(std::string_view name) {
     std::string key(name);
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -39,6 +39,14 @@ public:
     static Input& of(Runtime& runtime);
     static Input& current();
 
+    // True for the names the window layer reports for the keys a player has: letters, digits,
+    // the arrows, "space", "escape", "return", "tab", "backspace", "delete", "home", "end",
+    // "pageup", "pagedown" and "f1".."f12", in any case. Scripts refuse other names up front, as
+    // a key no keyboard sends would pass silently and test nothing.
+    static bool isKeyName(std::string_view name);
+    // The names above in a short form for help texts.
+    static const char* keyNamesHelp();
+
     // ---- reporting (window layer, tests, scripts)
     void pressKey(std::string_view name);
     void releaseKey(std::string_view name);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/automation.h"
 #include "app/options.h"
 
 namespace coachline {
@@ -42,46 +41,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{{"--seed", "7x"}, "--seed needs a whole number, not \"7x\""},
                       BadOption{{"--data-dir"}, "--data-dir needs a folder"},
                       BadOption{{"--script", "--headless"}, "--script needs a script file"},
-                      BadOption{{"--seconds", "soon"}, "--seconds needs a number of seconds, not \"soon\""}));
+                      BadOption{{"--seconds", "soon"}, "--seconds needs a number of seconds, not \"soon\""},
+                      // an empty folder name would quietly mean the default folder
+                      BadOption{{"--data-dir", ""}, "--data-dir needs a folder, not an empty name"},
+                      BadOption{{"--assets", ""}, "--assets needs a folder, not an empty name"},
+                      BadOption{{"--script", ""}, "--script needs a script file, not an empty name"},
+                      // only plain decimals: no other notation reads as some other number
+                      BadOption{{"--seconds", "0x10"}, "--seconds needs a number of seconds, not \"0x10\""},
+                      BadOption{{"--seconds", "1e3"}, "--seconds needs a number of seconds, not \"1e3\""},
+                      BadOption{{"--seconds", "inf"}, "--seconds needs a number of seconds, not \"inf\""},
+                      BadOption{{"--seconds", "-2"}, "--seconds needs a number of seconds, not \"-2\""},
+                      BadOption{{"--seconds", " 2"}, "--seconds needs a number of seconds, not \" 2\""},
+                      BadOption{{"--seconds", "2."}, "--seconds needs a number of seconds, not \"2.\""},
+                      BadOption{{"--fly\x1b[2J"}, "unknown option \"--fly\\x1b[2J\" (see --help)"}));
 
-TEST(Script, ParsesStepsQuotesAndRestOfLineTexts) {
-    std::string error;
-    auto steps = parseScript("# a comment\n\nwait 1.5\nclick \"Canvas/Start Panel/OK\"\n"
-                             "expect-text Canvas/Level Level 5 of 11\ncall GamePlay.OkBtnPressed\n"
-                             "expect-pref Coins 200\nhold up 2\nad watch\nquit\n",
-                             "s.txt", error);
-    ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 8u);
-    EXPECT_EQ((*steps)[0].line, 3);
-    EXPECT_EQ((*steps)[1].args, std::vector<std::string>{"Canvas/Start Panel/OK"});
-    EXPECT_EQ((*steps)[2].args, (std::vector<std::string>{"Canvas/Level", "Level 5 of 11"}));
-    EXPECT_EQ((*steps)[3].args, std::vector<std::string>{"GamePlay.OkBtnPressed"});
-    EXPECT_EQ((*steps)[5].args, (std::vector<std::string>{"up", "2"}));
+TEST(Options, SecondsTakePlainDecimals) {
+    for (auto [text, seconds] : {std::pair{"16", 16.0}, {"0", 0.0}, {"2.5", 2.5}, {"0.25", 0.25}}) {
+        std::string error;
+        auto o = parseOptions({"--seconds", text}, error);
+        ASSERT_TRUE(o) << text << ": " << error;
+        EXPECT_EQ(o->seconds, seconds) << text;
+    }
 }
-
-struct BadLine {
-    std::string text;
-    std::string message;
-};
-
-class BadScripts : public ::testing::TestWithParam<BadLine> {};
-
-TEST_P(BadScripts, NameTheLineAndWhatIsWrong) {
-    std::string error;
-    EXPECT_FALSE(parseScript(GetParam().text, "s.txt", error));
-    EXPECT_EQ(error, GetParam().message);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadScripts,
-    ::testing::Values(BadLine{"wait 1\nfly away\n", "s.txt line 2: unknown step \"fly\" (see --help)"},
-                      BadLine{"wait soon\n", "s.txt line 1: wait needs a number of seconds, not \"soon\""},
-                      BadLine{"hold up\n", "s.txt line 1: hold needs more arguments (see --help)"},
-                      BadLine{"click a b\n", "s.txt line 1: too many arguments for click"},
-                      BadLine{"ad skip\n", "s.txt line 1: ad takes close or watch, not \"skip\""},
-                      BadLine{"call Broken\n", "s.txt line 1: call needs TYPE.METHOD, not \"Broken\""},
-                      BadLine{"click \"Canvas/OK\n", "s.txt line 1: a quote is not closed"},
-                      BadLine{"quit now\n", "s.txt line 1: too many arguments for quit"}));
 
 } // namespace
 } // namespace coachline

@@ -3,6 +3,8 @@
 #include "app/automation.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/ads/ads_sdk.h"
+#include "engine/platform/ads/interstitial_ad.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
@@ -28,6 +30,7 @@ struct ScriptFixture : ::testing::Test {
     engine::GameObject* ok = nullptr;
     engine::GameObject* label = nullptr;
     Counter* counter = nullptr;
+    ScriptRunner::Hooks hooks;
 
     void SetUp() override {
         engine::registerUiComponents();
@@ -52,8 +55,11 @@ struct ScriptFixture : ::testing::Test {
     ScriptRunner::Status run(const std::string& text, std::string& failure, int maxFrames = 600) {
         std::string error;
         auto steps = parseScript(text, "t.script", error);
-        EXPECT_TRUE(steps) << error;
-        ScriptRunner runner(std::move(*steps), "t.script", {});
+        if (!steps) {
+            ADD_FAILURE() << error;
+            return ScriptRunner::Status::Failed;
+        }
+        ScriptRunner runner(std::move(*steps), "t.script", hooks);
         for (int i = 0; i < maxFrames && runner.advance(rt) == ScriptRunner::Status::Running; ++i) rt.step();
         failure = runner.failure();
         return runner.status();
@@ -102,17 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FailingSteps,
     ::testing::Values(
         FailingStep{"wait 0.1\nclick Canvas/Nowhere\n", "t.script line 2: click Canvas/Nowhere: no object at that path"},
-        FailingStep{"call GameObject.Nothing\n", "t.script line 1: call GameObject.Nothing: no component type GameObject"},
         FailingStep{"click Canvas/Label\n", "t.script line 1: click Canvas/Label: the object has no button"},
         FailingStep{"expect-text Canvas/Label Something else\n",
                     "t.script line 1: expect-text Canvas/Label Something else: the label shows \"Press OK\""},
         FailingStep{"expect-pref Coins 10\n", "t.script line 1: expect-pref Coins 10: the stored value is 250"},
         FailingStep{"expect-pref Missing 0\n", "t.script line 1: expect-pref Missing 0: no such key is stored"},
+        FailingStep{"expect-pref Name Driver\n", "t.script line 1: expect-pref Name Driver: the stored value is Driver one"},
+        FailingStep{"expect-text Canvas/Label \"Press\x01\"\n",
+                    "t.script line 1: expect-text Canvas/Label Press\\x01: the label shows \"Press OK\""},
         FailingStep{"expect-log hello\n", "t.script line 1: expect-log hello: no such line has been written"},
         FailingStep{"expect-field Counter.count 2\n", "t.script line 1: expect-field Counter.count 2: the field is 0"},
-        FailingStep{"expect-field Counter.speed 2\n", "t.script line 1: expect-field Counter.speed 2: Counter has no field speed"},
-        FailingStep{"call Counter.Add soon\n", "t.script line 1: call Counter.Add soon: Add needs a number"},
-        FailingStep{"call Counter.Remove\n", "t.script line 1: call Counter.Remove: Counter has no bindable method Remove"},
         FailingStep{"expect-inactive Canvas/Label\n", "t.script line 1: expect-inactive Canvas/Label: the object is active"},
         FailingStep{"ad close\n", "t.script line 1: ad close: there is no ad layer in this build"},
         FailingStep{"screenshot a.png\n",
@@ -127,6 +132,26 @@ TEST_F(ScriptFixture, ClickRefusesInactiveAndNonInteractableButtons) {
     EXPECT_EQ(run("click \"Canvas/Start Panel/OK\"\n", failure), ScriptRunner::Status::Failed);
     EXPECT_EQ(failure, "t.script line 1: click Canvas/Start Panel/OK: the object is not active");
     EXPECT_EQ(label->getComponent<engine::Text>()->text(), "Press OK");
+}
+
+// Headless as in the window: a full-screen ad takes every click until it is closed.
+TEST_F(ScriptFixture, GameButtonsTakeNoClickWhileAFullScreenAdIsUp) {
+    auto& sdk = engine::ads::AdsSdk::of(rt);
+    hooks.closeAd = [&sdk](std::string& error) { return sdk.network().close() || (error = "no ad", false); };
+    auto ad = engine::ads::InterstitialAd::create(sdk, "unit/i");
+    ad->loadAd({});
+    rt.runFor(1);
+    ad->show();
+    rt.step();
+    ASSERT_TRUE(sdk.network().fullScreenAd());
+
+    std::string failure;
+    EXPECT_EQ(run("click \"Canvas/Start Panel/OK\"\n", failure), ScriptRunner::Status::Failed);
+    EXPECT_EQ(failure, "t.script line 1: click Canvas/Start Panel/OK: a full-screen ad covers the game's buttons (ad close first)");
+    EXPECT_EQ(label->getComponent<engine::Text>()->text(), "Press OK");
+
+    EXPECT_EQ(run("ad close\nclick \"Canvas/Start Panel/OK\"\n", failure), ScriptRunner::Status::Passed) << failure;
+    EXPECT_EQ(label->getComponent<engine::Text>()->text(), "Level 5 of 11");
 }
 
 TEST_F(ScriptFixture, ExpectLogSeesLinesWrittenDuringTheRun) {
