@@ -37,8 +37,8 @@ public:
 
     // A missing key reads the fallback. A value of another form reads as what it can mean,
     // with one console line naming the key, the value found and the value read: an integer
-    // beyond 32 bits, a text holding a whole number or a real number as the nearest integer of
-    // the range; any other value as the fallback. The stored value is left as it is.
+    // beyond 32 bits or a real number as the nearest integer of the range; a value of the other
+    // kind (even a text of digits) as the fallback. The stored value is left as it is.
     int getInt(std::string_view key, int fallback = 0) const;
     std::string getString(std::string_view key, std::string fallback = "") const;
     // The stored value as text (integers in decimal), whatever its kind; nothing when missing.

@@ -23,40 +23,13 @@ std::string realText(double v) {
 
 } // namespace
 
-std::optional<int64_t> parseWholeNumber(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return std::nullopt;
-    // accumulated as a negative number, whose range is one wider than the positive one
-    int64_t value = 0;
-    bool saturated = false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        int digit = c - '0';
-        if (saturated) continue;
-        if (value < (INT64_MIN + digit) / 10) {
-            saturated = true;
-            value = INT64_MIN;
-            continue;
-        }
-        value = value * 10 - digit;
-    }
-    if (negative) return value;
-    return value == INT64_MIN ? INT64_MAX : -value;
-}
-
 IntReading readInt(const PrefValue& value, int fallback) {
     switch (value.kind) {
     case PrefValue::Kind::Integer: {
         int v = saturate(value.integer);
         return {v, v == value.integer};
     }
-    case PrefValue::Kind::Text:
-        if (auto number = parseWholeNumber(value.bytes)) return {saturate(*number), false};
-        return {fallback, false};
+    case PrefValue::Kind::Text: return {fallback, false};
     case PrefValue::Kind::Real:
         if (std::isnan(value.real)) return {fallback, false};
         if (value.real <= INT_MIN) return {INT_MIN, false};

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,14 +27,10 @@ struct IntReading {
     bool exact; // false: the value had to be made to fit (its line goes to the console)
 };
 
-// A text holding a whole number in decimal, as a person or another program would write one: an
-// optional sign, then digits, and nothing else. Numbers past 64 bits saturate.
-std::optional<int64_t> parseWholeNumber(std::string_view text);
-
 // The whole number the game reads for a stored value: an integer in range exactly; an integer
-// past the range, a text holding a whole number or a real number, saturated at the nearest end of
-// the range (reals cut toward zero); anything else (a text that is no number, a blob, NaN) the
-// fallback.
+// past the range or a real number saturated at the nearest end of the range (reals cut toward
+// zero); a text (even one of digits: the two kinds stay apart, as the game's calls expect), a
+// blob or NaN the fallback.
 IntReading readInt(const PrefValue& value, int fallback);
 
 // The value as --dump-prefs and scripts see it: integers and reals in decimal, texts as they
