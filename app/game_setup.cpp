@@ -2,6 +2,7 @@
 
 #include "engine/anim/anim_components.h"
 #include "engine/audio/audio_components.h"
+#include "engine/core/assert.h"
 #include "engine/core/console.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -64,6 +65,8 @@ std::filesystem::path dataFolder(const Options& options) {
 GameSession::~GameSession() { engine::Console::closeLogFile(); }
 
 bool startGame(engine::Runtime& runtime, const Options& options, GameSession& session, std::string& error) {
+    // the game's static calls (prefs, random draws, links) reach the current runtime
+    ENGINE_ASSERT(engine::Runtime::tryCurrent() == &runtime, "the game starts on the current runtime");
     engine::Console::openLogFile(session.data / "coachline.log");
     if (options.seed) runtime.service<engine::RandomSource>().seed(*options.seed);
     engine::Prefs::use(runtime, engine::PrefStore::open(session.data / "prefs.db"));

@@ -57,6 +57,7 @@ void Runtime::runFor(double seconds) {
 }
 
 void Runtime::frame(double realNow) {
+    ENGINE_ASSERT(!inFrame_, "a frame was started from inside a frame (a hook or component called step or frame)");
     g_current = this;
     inFrame_ = true;
     time_.advanceTo(realNow);
@@ -210,6 +211,7 @@ void Runtime::compactFrameLists() {
 bool Runtime::canWake(const GameObject& o) const { return o.scene_->running_ && suspendWake_ == 0; }
 
 void Runtime::enableComponent(Component& c) {
+    ENGINE_ASSERT(c.awoken_, "a component was about to be enabled before its awake");
     c.live_ = true;
     if (c.started_) addToFrameLists(c);
     else if (c.frameHooks_ != 0) pendingStart_.emplace_back(&c);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/assert.h"
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 
@@ -14,6 +15,7 @@ RoutineState::~RoutineState() {
 
 void RoutineState::resume() {
     if (done || dropped || !current) return;
+    ENGINE_ASSERT(!running, "a routine was resumed from inside its own step");
     running = true;
     current.resume();
     running = false;

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/assert.h"
+
 namespace game {
 
 using engine::Vec3;
@@ -48,7 +50,12 @@ std::vector<std::string> TownLayout::sanitize() {
     return messages;
 }
 
-RoadNetwork::RoadNetwork(const TownLayout& layout) : layout_(layout) {}
+RoadNetwork::RoadNetwork(const TownLayout& layout) : layout_(layout) {
+    // every position on the network is worked out by dividing by the pitch and the block counts
+    ENGINE_ASSERT(layout.blocksX >= 1 && layout.blocksZ >= 1 && layout.blockSize > 0 && layout.roadWidth > 0 &&
+                      layout.lanesPerDirection >= 1,
+                  "a road network is built on a sanitized town layout (TownLayout::sanitize)");
+}
 
 float RoadNetwork::roadX(int i) const {
     return (static_cast<float>(i) - static_cast<float>(layout_.blocksX) * 0.5f) * pitch();

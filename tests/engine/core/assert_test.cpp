@@ -36,6 +36,18 @@ TEST_F(CheckDeathTest, AHandleToAGoneObjectIsNotDereferenced) {
     EXPECT_DEATH((void)(*bus).name(), "dereferenced a handle whose object is missing");
 }
 
+// A component that runs frames of its own from inside a frame.
+class Stepper : public Component {
+public:
+    void update() override { gameObject().runtime().step(); }
+};
+
+TEST_F(CheckDeathTest, AFrameInsideAFrameIsStopped) {
+    Runtime rt;
+    rt.createScene("s").createObject("Clock").addComponent<Stepper>();
+    EXPECT_DEATH(rt.step(2), "a frame was started from inside a frame");
+}
+
 TEST_F(CheckDeathTest, TheMessageIsOnlyBuiltWhenTheCheckFails) {
     int built = 0;
     auto message = [&] {
