@@ -1,10 +1,13 @@
 #include "engine/core/console.h"
 
+#include "engine/core/file_rotation.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -12,6 +15,9 @@ namespace {
 struct ConsoleState {
     std::mutex mutex;
     std::ofstream file;
+    std::filesystem::path path;
+    std::uintmax_t limit = kDataFileLimit;
+    std::uintmax_t written = 0; // bytes in the file, counted so no line asks the file system
     std::map<int, Console::Listener> listeners;
     int nextId = 1;
     bool echo = true;
@@ -37,19 +43,33 @@ void Console::log(std::string_view line) {
         if (s.file.is_open()) {
             s.file << line << '\n';
             s.file.flush();
+            s.written += line.size() + 1;
+            if (s.written >= s.limit) {
+                s.file.close();
+                rotateFile(s.path, s.limit);
+                s.file.clear();
+                s.file.open(s.path, std::ios::app);
+                s.written = 0;
+            }
         }
         for (auto& [id, l] : s.listeners) listeners.push_back(l);
     }
     for (auto& l : listeners) l(line);
 }
 
-void Console::openLogFile(const std::filesystem::path& file) {
+void Console::openLogFile(const std::filesystem::path& file, std::uintmax_t limit) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.file.close();
     s.file.clear();
+    rotateFile(file, limit);
     s.file.open(file, std::ios::app);
     if (!s.file.is_open()) std::cerr << "cannot open log file " << file.string() << '\n';
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    s.path = file;
+    s.limit = limit;
+    s.written = ec ? 0 : size;
 }
 
 void Console::closeLogFile() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/file_rotation.h"
 
 namespace engine {
 
@@ -18,8 +21,9 @@ public:
 
     static void log(std::string_view line);
 
-    // Opens (appending) the log file; a file that cannot be opened is reported and skipped.
-    static void openLogFile(const std::filesystem::path& file);
+    // Opens (appending) the log file; a file that cannot be opened is reported and skipped. The
+    // file starts over, the last one kept as "<file>.1", whenever it reaches `limit` bytes.
+    static void openLogFile(const std::filesystem::path& file, std::uintmax_t limit = kDataFileLimit);
     static void closeLogFile();
 
     static int addListener(Listener listener);

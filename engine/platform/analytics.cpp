@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/console.h"
+#include "engine/core/file_rotation.h"
 #include "engine/core/runtime.h"
 
 namespace engine {
@@ -61,9 +62,10 @@ void Analytics::waitForChecks() {
     for (auto& w : workers) w.join();
 }
 
-void Analytics::setDataFolder(std::filesystem::path folder) {
+void Analytics::setDataFolder(std::filesystem::path folder, std::uintmax_t fileLimit) {
     std::lock_guard lock(mutex_);
     folder_ = std::move(folder);
+    fileLimit_ = fileLimit;
 }
 
 std::filesystem::path Analytics::eventFile() const {
@@ -79,6 +81,12 @@ bool Analytics::logEvent(std::string_view name) {
     }
     double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     nlohmann::json line = {{"name", std::string(name)}, {"time", now}};
+    std::uintmax_t limit = 0;
+    {
+        std::lock_guard lock(mutex_);
+        limit = fileLimit_;
+    }
+    rotateFile(file, limit);
     std::ofstream out(file, std::ios::app | std::ios::binary);
     if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     if (out) out.flush();

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/file_rotation.h"
+
 namespace engine {
 
 class Runtime;
@@ -43,7 +45,8 @@ public:
     // Blocks until every started check has handed its result to the runtime.
     void waitForChecks();
 
-    void setDataFolder(std::filesystem::path folder);
+    // The file starts over, the last one kept as analytics.jsonl.1, when it reaches `fileLimit` bytes.
+    void setDataFolder(std::filesystem::path folder, std::uintmax_t fileLimit = kDataFileLimit);
     std::filesystem::path eventFile() const;
     // Appends one line; false, with a console line naming the file and the cause, on failure.
     bool logEvent(std::string_view name);
@@ -53,6 +56,7 @@ private:
     DependencyStatus result_ = DependencyStatus::Available;
     std::vector<std::thread> workers_;
     std::filesystem::path folder_;
+    std::uintmax_t fileLimit_ = kDataFileLimit;
 };
 
 } // namespace engine
