@@ -1,6 +1,5 @@
 #include "game/level/GamePlay.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,7 +16,9 @@
 #include "game/ads/adsManager.h"
 #include "game/analytics/FbAnalytics.h"
 #include "game/environment/EnvirnmentController.h"
+#include "game/level/level_rules.h"
 #include "game/state/GameManager.h"
+#include "game/state/coins.h"
 #include "game/state/constant.h"
 #include "game/state/numbering.h"
 #include "game/state/soundManager.h"
@@ -301,71 +302,58 @@ void GamePlay::hideBusAndEnvironment() {
 }
 
 void GamePlay::coinsSetting() {
-    int a = engine::Random::range(10, 20);
-    int b = engine::Random::range(100, 300);
-    int c = engine::Random::range(30, 50);
-    totalcoins = a + b + c;
-    constant::setPrefValue(constant::coins, constant::getPrefValue(constant::coins) + totalcoins);
-    setText(coinscollectedtxt, std::to_string(a));
-    setText(rewardCollectedtxt, std::to_string(b));
-    setText(Failedtimetxt, std::to_string(c));
+    int parts[3];
+    for (int i = 0; i < 3; ++i) parts[i] = engine::Random::range(kRewardParts[i].low, kRewardParts[i].high);
+    totalcoins = parts[0] + parts[1] + parts[2];
+    changeStoredCoins(totalcoins);
+    setText(coinscollectedtxt, std::to_string(parts[0]));
+    setText(rewardCollectedtxt, std::to_string(parts[1]));
+    setText(Failedtimetxt, std::to_string(parts[2]));
     setText(totalCoinsCollectedtxt, std::to_string(totalcoins));
 }
 
-void GamePlay::winGame() {
-    if (once) return;
-    once = true;
-    coinsSetting();
+void GamePlay::winGame() { endLevel(true); }
+
+void GamePlay::FailedGame() { endLevel(false); }
+
+// Win and fail take the same steps: only a win pays, and each has its own panels and ad.
+void GamePlay::endLevel(bool won) {
+    if (!takeOutcome(once)) return;
+    if (won) coinsSetting();
     gameObject().runtime().time().setTimeScale(0);
-    sendLevelEvent(kCompleteEvents);
+    sendLevelEvent(won ? kCompleteEvents : kFailedEvents);
     if (constant::currentMode == kRacing) {
-        startRoutine(waitSomeTimeToCompletelevelPanel());
+        startRoutine(won ? waitSomeTimeToCompletelevelPanel() : waitsometimetoFailed());
         return;
     }
-    setActive(levelCompletePanel, true);
-    hideBusAndEnvironment();
-    showlargebanner();
-    showIntersitial(true);
+    setActive(won ? levelCompletePanel : levelFailedPanel, true);
+    finishOutcome(won);
 }
 
-engine::Routine GamePlay::waitSomeTimeToCompletelevelPanel() {
-    setActive(beforeLevelComplete, true);
+engine::Routine GamePlay::waitSomeTimeToCompletelevelPanel() { return racingOutcome(true); }
+
+engine::Routine GamePlay::waitsometimetoFailed() { return racingOutcome(false); }
+
+engine::Routine GamePlay::racingOutcome(bool won) {
+    // Real-time wait: the game already stands still.
+    const engine::Ref<engine::GameObject>& before = won ? beforeLevelComplete : beforeLevelFailed;
+    setActive(before, true);
     co_await engine::waitReal(2);
-    setActive(levelCompletePanel, true);
-    setActive(beforeLevelComplete, false);
-    hideBusAndEnvironment();
-    showlargebanner();
-    showIntersitial(true);
+    setActive(won ? levelCompletePanel : levelFailedPanel, true);
+    setActive(before, false);
+    finishOutcome(won);
 }
 
-void GamePlay::FailedGame() {
-    if (once) return;
-    once = true;
-    gameObject().runtime().time().setTimeScale(0);
-    sendLevelEvent(kFailedEvents);
-    if (constant::currentMode == kRacing) {
-        startRoutine(waitsometimetoFailed());
-        return;
-    }
-    setActive(levelFailedPanel, true);
+void GamePlay::finishOutcome(bool won) {
     hideBusAndEnvironment();
     showlargebanner();
-    showIntersitial(false);
-}
-
-engine::Routine GamePlay::waitsometimetoFailed() {
-    setActive(beforeLevelFailed, true);
-    co_await engine::waitReal(2);
-    setActive(levelFailedPanel, true);
-    setActive(beforeLevelFailed, false);
-    hideBusAndEnvironment();
-    showlargebanner();
-    showIntersitial(false);
+    // a win offers to double the reward, a fail shows an interstitial
+    showIntersitial(won);
 }
 
 void GamePlay::rewardedintersitialComplete() {
-    constant::setPrefValue(constant::coins, constant::getPrefValue(constant::coins) + totalcoins);
-    totalcoins *= 2;
+    changeStoredCoins(totalcoins);
+    totalcoins = doubledReward(totalcoins);
     setText(totalCoinsCollectedtxt, std::to_string(totalcoins));
 }
 
@@ -374,7 +362,8 @@ void GamePlay::nextbtnpressed() {
     gameObject().runtime().time().setTimeScale(1);
     if (oncevaluesetting) return;
     oncevaluesetting = true;
-    bool offerNextBus = constant::currentMode == kCareerDay && constant::currentLevel % 2 == 0;
+    // decided on the level just won, before the step moves on
+    bool offerNextBus = offersNextBus(constant::currentMode, constant::currentLevel);
     setValue();
     if (!offerNextBus) {
         setActive(restartLoadingPanel, true);
@@ -386,30 +375,18 @@ void GamePlay::nextbtnpressed() {
 }
 
 void GamePlay::setValue() {
-    const int level = constant::currentLevel;
     const int mode = constant::currentMode;
-    constexpr int last = constant::totallevel;
-    if (level > last) {
-        constant::currentLevel = engine::Random::range(1, last);
-        return;
-    }
-    if (level < constant::getPrefValue(constant::unlockLevel, mode)) {
-        constant::currentLevel = level + 1;
-        return;
-    }
-    constant::currentLevel = level + 1;
-    if (constant::currentLevel > last) {
-        constant::currentLevel = engine::Random::range(1, last);
-        return;
-    }
-    constant::setPrefValue(constant::unlockLevel, constant::currentLevel, mode, 1);
+    const NextLevel next = nextLevelAfterWin(constant::currentLevel, mode, constant::getPrefValue(constant::unlockLevel, mode));
+    constant::currentLevel = next.drawn ? engine::Random::range(1, constant::totallevel) : next.level;
+    if (!next.unlock) return;
+    constant::setPrefValue(constant::unlockLevel, next.level, mode, 1);
     // Mode progress: the highest level reached in this mode (replays below it write no locks).
-    constant::setPrefValue(constant::unlockLevel, constant::currentLevel, mode);
-    if (constant::currentLevel >= 6 && mode == kCareerDay) constant::setPrefValue(constant::Mode, 1, 1);
+    constant::setPrefValue(constant::unlockLevel, next.level, mode);
+    if (next.unlocksMode) constant::setPrefValue(constant::Mode, 1, 1);
 }
 
 void GamePlay::setNextTruckvalue() {
-    int bus = constant::currentPlayer < constant::totalcharcter ? constant::currentPlayer + 1 : constant::totalcharcter;
+    int bus = nextBus(constant::currentPlayer);
     std::shared_ptr<engine::Sprite> icon = bus >= 0 && bus < static_cast<int>(truckSprites.size()) ? truckSprites[bus] : nullptr;
     if (currentTruckSelectionicon) currentTruckSelectionicon->setSprite(icon);
     if (iconforCongration) iconforCongration->setSprite(icon);
@@ -423,7 +400,7 @@ void GamePlay::watchadsToTryTruckButtonPressed() {
 }
 
 void GamePlay::onRewardedCompleteTounlockTruck() {
-    constant::currentPlayer = std::min(constant::currentPlayer + 1, constant::totalcharcter);
+    constant::currentPlayer = nextBus(constant::currentPlayer);
     setActive(CongratulationPanel, true);
     setActive(WatchadstoTryPanel, false);
 }
@@ -543,7 +520,7 @@ void GamePlay::SetSeatBeltDetails() {
     setText(seatBeltReward, belted ? "Reward: $100" : "Fined: $50");
     if (seatBeltHeader) seatBeltHeader->setColor(belted ? green : red);
     if (seatBeltReward) seatBeltReward->setColor(belted ? green : red);
-    constant::setPrefValue(constant::coins, constant::getPrefValue(constant::coins) + (belted ? 100 : -50));
+    changeStoredCoins(belted ? 100 : -50);
     playSound(belted ? &soundManager::goodJob : &soundManager::trafficViolation);
     setActive(seatBeltPanel, true);
     startRoutine(waitForSomeTime());

@@ -156,6 +156,9 @@ private:
     void freezeBus(bool state);
     void setMinimapShown(bool shown);
     void hideBusAndEnvironment();
+    void endLevel(bool won);
+    engine::Routine racingOutcome(bool won);
+    void finishOutcome(bool won);
     void sendLevelEvent(const char* const (&prefixes)[3]);
 };
 

@@ -57,6 +57,9 @@ TEST_F(NextLevelTest, NextOpensTheFollowingLevelAndWritesItsLockAndTheModeProgre
         // A replay below the progress already reached moves on without writing anything.
         {"1,3,1", 7, 4, nullptr, false},
         {"3,5,1", 9, 6, nullptr, false},
+        // Winning the level the progress has just reached opens the next one.
+        {"1,4,1", 4, 5, "unlocklevel51", false},
+        {"2,6,1", 6, 7, "unlocklevel72", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " progress " + std::to_string(c.progress));

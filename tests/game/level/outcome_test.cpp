@@ -1,6 +1,7 @@
 #include "gameplay_fixture.h"
 
 #include "engine/core/game_object.h"
+#include "game/state/coins.h"
 #include "game/world/PlayerController.h"
 #include "game/environment/EnvirnmentController.h"
 
@@ -95,6 +96,34 @@ TEST_F(OutcomeFlow, AWinPaysFrom140To367InThreeShownPartsAndTheDoublingPaysItAga
         EXPECT_EQ(engine::Prefs::getInt("Coins"), 50 + 2 * paid);
         EXPECT_EQ(g.totalcoins, 2 * paid);
         EXPECT_EQ(text("Canvas/LevelCompletePanel/TotalValue"), std::to_string(2 * paid));
+    }
+}
+
+// Every change of the balance during a level stops at the limits of the stored value.
+TEST_F(OutcomeFlow, ABalanceNearTheLimitStaysAtItThroughEveryPayAndFine) {
+    struct Case {
+        const char* change;
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {"win", kMaxCoins - 10, kMaxCoins},
+        {"doubling", kMaxCoins - 10, kMaxCoins},
+        {"belt fastened", kMaxCoins - 50, kMaxCoins},
+        {"belt open", kMinCoins + 20, kMinCoins},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        openAndDrive("1,1,1");
+        GamePlay& g = gameplay();
+        const std::string change = c.change;
+        if (change == "doubling") g.winGame();
+        if (change == "belt fastened") g.SeatBeltPressed();
+        engine::Prefs::setInt("Coins", c.before);
+        if (change == "win") g.winGame();
+        if (change == "doubling") g.rewardedintersitialComplete();
+        if (change.starts_with("belt")) g.SetSeatBeltDetails();
+        EXPECT_EQ(engine::Prefs::getInt("Coins"), c.after);
     }
 }
 

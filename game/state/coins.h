@@ -1,0 +1,18 @@
+#pragma once
+
+#include <limits>
+
+namespace game {
+
+// The coin balance "Coins" has no bound of its own, but the store keeps a 32-bit value: a change
+// that would pass either limit stops at it instead of wrapping round to the other sign.
+inline constexpr int kMaxCoins = std::numeric_limits<int>::max();
+inline constexpr int kMinCoins = std::numeric_limits<int>::min();
+
+// `balance` + `amount`, held within kMinCoins..kMaxCoins.
+int addCoins(int balance, int amount);
+
+// Adds `amount` (negative for a fine or a purchase) to the stored balance at once.
+void changeStoredCoins(int amount);
+
+} // namespace game
