@@ -1,5 +1,7 @@
-// The gameplay scene of a racing level with 50 traffic cars on looping paths: one whole headless
-// frame against Bullet's bare step of the same world.
+// The gameplay scene of a racing level with traffic cars on looping paths: one whole headless
+// frame against Bullet's bare step of the same world, and how the frame grows with the number of
+// moving cars (the goal: 100 cars at most 2.2 times the 50-car frame). The `BehindTheBus` frames
+// run the loop through the standing bus, where the cars are held up and stack one on another.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,7 +31,7 @@ struct RacingWorld {
     engine::Runtime rt;
     bool ready = false;
 
-    RacingWorld() {
+    RacingWorld(int cars, bool throughTheBus) {
         engine::Console::setEcho(false);
         coachline::registerAllComponents();
         engine::Random::seed(5);
@@ -39,31 +41,30 @@ struct RacingWorld {
         auto& files = engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
         if (!rt.loadSceneNow(game::kGameplayScene)) return;
         rt.step(30);
-        // a loop round the town's two long roads, cars spread along it in both lanes
-        for (int i = 0; i < kTrafficCars; ++i) {
+        // a loop round two of the town's long roads, cars spread along it in both lanes; the bus
+        // stands in the first lane of the road at z = -40
+        float nearZ = throughTheBus ? -40.0f : 40.0f, farZ = nearZ + 80;
+        for (int i = 0; i < cars; ++i) {
             engine::GameObject* car = files.instantiatePrefab("prefabs/world/traffic_car.json");
             if (!car) return;
             auto* path = car->getComponent<engine::PathFollower>();
             float lane = i % 2 ? 3.0f : -3.0f; // the lane centres of the town's roads
-            path->positions = {{-120, 0, -40 + lane}, {120, 0, -40 + lane}, {120, 0, 40 - lane}, {-120, 0, 40 - lane}};
+            path->positions = {{-120 - lane, 0, nearZ + lane}, {120 + lane, 0, nearZ + lane},
+                               {120 + lane, 0, farZ - lane}, {-120 - lane, 0, farZ - lane}};
             path->loop = true;
-            path->speed = 6.0f + static_cast<float>(i % 5);
+            // one speed a lane, so the cars of a lane keep their spacing
+            path->speed = i % 2 ? 8.0f : 7.0f;
             path->setEnabled(false);
             path->setEnabled(true);
-            path->setDistance(path->pathLength() * static_cast<float>(i) / kTrafficCars);
+            path->setDistance(path->pathLength() * static_cast<float>(i / 2) / static_cast<float>((cars + 1) / 2));
         }
         rt.step(60);
         ready = true;
     }
 };
 
-RacingWorld& world() {
-    static RacingWorld w;
-    return w;
-}
-
-void BM_WholeFrame(benchmark::State& state) {
-    RacingWorld& w = world();
+void wholeFrames(benchmark::State& state, bool throughTheBus) {
+    RacingWorld w(static_cast<int>(state.range(0)), throughTheBus);
     if (!w.ready) return state.SkipWithError("the racing gameplay scene did not load");
     engine::PhysicsWorld& physics = engine::PhysicsWorld::of(w.rt);
     double bulletBefore = physics.bulletSeconds();
@@ -76,10 +77,15 @@ void BM_WholeFrame(benchmark::State& state) {
     // the part of each frame inside Bullet's own step, timed in the same frames (same machine load)
     state.counters["bullet_us"] = (physics.bulletSeconds() - bulletBefore) * 1e6 / double(std::max<int64_t>(frames, 1));
 }
-BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
+void BM_WholeFrame(benchmark::State& state) { wholeFrames(state, false); }
+void BM_WholeFrameBehindTheBus(benchmark::State& state) { wholeFrames(state, true); }
+// The same 30 s of driving in every run: the stacks behind the bus grow with time.
+constexpr int kFrames = 1800;
+BENCHMARK(BM_WholeFrame)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFrameBehindTheBus)->Arg(50)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_BareBulletStep(benchmark::State& state) {
-    RacingWorld& w = world();
+    RacingWorld w(kTrafficCars, false);
     if (!w.ready) return state.SkipWithError("the racing gameplay scene did not load");
     engine::PhysicsWorld& physics = engine::PhysicsWorld::of(w.rt);
     double dt = w.rt.time().fixedDeltaTime();

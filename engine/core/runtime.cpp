@@ -264,6 +264,7 @@ void Runtime::activeChanged(GameObject& o, bool wasActiveInHierarchy) {
 
 void Runtime::componentAttached(Component& c) {
     GameObject& o = *c.owner_;
+    if (c.physicsHooks() & (Component::kTriggerEnter | Component::kTriggerStay | Component::kTriggerExit)) ++triggerListeners_;
     if (!canWake(o) || !o.activeInHierarchy()) return;
     c.awoken_ = true;
     c.awake();

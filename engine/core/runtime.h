@@ -54,6 +54,9 @@ public:
     // Headless frames until `seconds` of real time have passed.
     void runFor(double seconds);
     int64_t headlessTicks() const { return ticks_; }
+    // Components that hear trigger events attached so far: the physics world pairs a trigger only
+    // with things someone listens on, and looks again when this count moves.
+    uint64_t triggerListenersAttached() const { return triggerListeners_; }
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -183,6 +186,7 @@ private:
 
     Time time_;
     int64_t ticks_ = 0;
+    uint64_t triggerListeners_ = 0;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool inFrame_ = false;

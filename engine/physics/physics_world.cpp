@@ -29,11 +29,14 @@ enum Group : int {
 };
 constexpr int kAll = 31;
 // Neither side moved by physics, or two kinematic bodies: nothing to report, nothing to solve.
+// Triggers hear bodies and other triggers, never the static world: a trigger on a car drives over
+// roads and kerbs all the time, and nothing listens for that.
 int maskOf(int group) {
     switch (group) {
-        case kStaticSolid: return kDynamicSolid | kMovingTrigger;
+        case kStaticSolid: return kDynamicSolid;
         case kKinematicSolid: return kDynamicSolid | kStaticTrigger | kMovingTrigger;
         case kStaticTrigger: return kDynamicSolid | kKinematicSolid | kMovingTrigger;
+        case kMovingTrigger: return kAll & ~kStaticSolid;
         case kPhantom: return 0;
         default: return kAll;
     }
@@ -41,16 +44,14 @@ int maskOf(int group) {
 
 constexpr float kSolidContact = 0.01f; // resting contacts sit at about zero distance
 
-// The bits of a body and the triggers that move with it never pair with each other.
-struct OverlapFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-            return false;
-        auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
-        auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
-        return oa->getUserIndex() == 0 || oa->getUserIndex() != ob->getUserIndex();
-    }
-};
+constexpr int kTriggers = kStaticTrigger | kMovingTrigger;
+constexpr uint8_t kTriggerHooks = Component::kTriggerEnter | Component::kTriggerStay | Component::kTriggerExit;
+
+bool hearsTriggers(const GameObject& o) {
+    for (auto& c : o.components())
+        if (c->physicsHooks() & kTriggerHooks) return true;
+    return false;
+}
 
 struct Pose {
     Vec3 position{0};
@@ -112,6 +113,24 @@ struct Record {
     btTransform offset = btTransform::getIdentity(); // a moving trigger's pose on its body's object
     Collider* collider = nullptr;    // a trigger's collider
     uint32_t rigidbody = 0;          // a moving trigger's body
+    bool listens = false;            // a component on one of its objects hears trigger events
+};
+
+// The bits of a body and the triggers that move with it never pair with each other, and a trigger
+// pair where neither side has anyone listening is never made: traffic cars driving through each
+// other's volumes would otherwise cost a narrowphase test a pair and step.
+struct OverlapFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        if (oa->getUserIndex() != 0 && oa->getUserIndex() == ob->getUserIndex()) return false;
+        if (!((a->m_collisionFilterGroup | b->m_collisionFilterGroup) & kTriggers)) return true;
+        auto* ra = static_cast<const Record*>(oa->getUserPointer());
+        auto* rb = static_cast<const Record*>(ob->getUserPointer());
+        return !ra || !rb || ra->listens || rb->listens;
+    }
 };
 
 struct ColliderEntry {
@@ -158,6 +177,7 @@ struct PhysicsWorld::Impl {
     double bulletSeconds = 0;
     uint32_t nextId = 1;
     uint64_t bodyGeneration = 1; // moves on whenever a body joins or leaves
+    uint64_t listenersSeen = 0;  // the runtime's count of trigger listeners at the last look
 
     std::unordered_map<uint32_t, ColliderEntry> colliders;
     std::unordered_map<uint32_t, RigidbodyEntry> bodies;
@@ -230,6 +250,8 @@ struct PhysicsWorld::Impl {
             Pose body = worldPose(c.attachedRigidbody()->transform());
             r->offset = toBt(body.position, body.rotation).inverseTimes(toBt(r->last.position, r->last.rotation));
         }
+        Rigidbody* receiver = c.attachedRigidbody();
+        r->listens = hearsTriggers(c.gameObject()) || (receiver && hearsTriggers(receiver->gameObject()));
         r->object->setCollisionShape(r->shape.get());
         r->object->setWorldTransform(toBt(r->last.position, r->last.rotation));
         r->object->setUserPointer(r.get());
@@ -270,7 +292,9 @@ struct PhysicsWorld::Impl {
             compound->addChildShape(toBody * toBt(p.position, p.rotation), child.get());
             r->children.push_back(std::move(child));
             r->colliders.push_back(cid);
+            r->listens = r->listens || hearsTriggers(ce.collider->gameObject());
         }
+        r->listens = r->listens || hearsTriggers(rb.gameObject());
         bool phantom = r->colliders.empty();
         if (phantom) {
             // it still moves and carries its triggers, but has no surface
@@ -318,6 +342,35 @@ struct PhysicsWorld::Impl {
         auto bodiesToBuild = std::move(dirtyBodies);
         dirtyBodies.clear();
         for (uint32_t id : bodiesToBuild) rebuildBody(id);
+        if (runtime && runtime->triggerListenersAttached() != listenersSeen) {
+            listenersSeen = runtime->triggerListenersAttached();
+            findNewListeners();
+        }
+    }
+
+    // A listener attached to an object already in the world: the pairs left out because nobody
+    // listened are made again at the next step. (Listeners that go only leave pairs that cost a
+    // little until they part.)
+    void findNewListeners() {
+        auto recheck = [this](Record* r, bool listens) {
+            if (!r || r->listens || !listens) return;
+            r->listens = true;
+            world.refreshBroadphaseProxy(r->object.get());
+        };
+        for (auto& [id, e] : colliders) {
+            Record* r = e.own.get();
+            if (!r || r->group == kStaticSolid) continue;
+            Rigidbody* receiver = e.collider->attachedRigidbody();
+            recheck(r, hearsTriggers(e.collider->gameObject()) || (receiver && hearsTriggers(receiver->gameObject())));
+        }
+        for (auto& [id, e] : bodies) {
+            Record* r = e.record.get();
+            if (!r || r->listens) continue;
+            bool listens = hearsTriggers(e.rb->gameObject());
+            for (uint32_t cid : r->colliders)
+                if (auto c = colliders.find(cid); c != colliders.end()) listens = listens || hearsTriggers(c->second.collider->gameObject());
+            recheck(r, listens);
+        }
     }
 
     // Kinematic bodies and triggers follow their Transform; moved dynamic bodies are teleported.

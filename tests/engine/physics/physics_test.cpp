@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,75 @@ TEST_F(PhysicsTest, StaticThingsNeverReportToEachOther) {
     box("other", {0, 0, 0}, {2, 2, 2}, true, "failed");
     rt.step(10);
     EXPECT_TRUE(log.seen.empty());
+}
+
+// Trigger pairs are made only where someone listens; whoever does hears the whole overlap, even
+// when the listener came after the overlap began.
+TEST_F(PhysicsTest, TriggerOverlapIsHeardByWhicheverSideListensWhenTheListenerCame) {
+    enum class Who { Volume, Car, CarLater, CarChildLater };
+    for (Who who : {Who::Volume, Who::Car, Who::CarLater, Who::CarChildLater}) {
+        Runtime run;
+        Scene& s = run.createScene("physics");
+        GameObject& volume = s.createObject("volume");
+        volume.setTag("checkpoints");
+        auto& box = volume.addComponent<BoxCollider>();
+        box.setSize({4, 4, 4});
+        box.setTrigger(true);
+        GameObject& car = s.createObject("car");
+        car.setTag("traffic");
+        car.transform().setPosition({-10, 0, 0});
+        car.addComponent<Rigidbody>().setKinematic(true);
+        auto& ahead = car.addComponent<BoxCollider>();
+        ahead.setTrigger(true);
+        GameObject& child = s.createObject("lamp");
+        child.transform().setParent(&car.transform(), false);
+        Recorder* log = nullptr;
+        if (who == Who::Volume) log = &volume.addComponent<Recorder>();
+        if (who == Who::Car) log = &car.addComponent<Recorder>();
+        run.step(3);
+        car.transform().setPosition({0, 0, 0});
+        run.step(3);
+        if (who == Who::CarLater) log = &car.addComponent<Recorder>();
+        if (who == Who::CarChildLater) {
+            // the child's own collider comes with the listener
+            log = &child.addComponent<Recorder>();
+            child.addComponent<SphereCollider>().setTrigger(true);
+        }
+        run.step(3);
+        car.transform().setPosition({10, 0, 0});
+        run.step(3);
+        SCOPED_TRACE(static_cast<int>(who));
+        ASSERT_TRUE(log);
+        EXPECT_EQ(log->count("enter"), 1);
+        EXPECT_GE(log->count("stay"), 1);
+        EXPECT_EQ(log->count("exit"), 1);
+        std::string expected = who == Who::Volume ? "traffic" : "checkpoints";
+        for (auto& seen : log->seen) EXPECT_EQ(seen.otherTag, expected);
+    }
+}
+
+TEST_F(PhysicsTest, TriggerCarriedByAKinematicCarHearsBodiesAndVolumesButNeverTheStaticRoad) {
+    box("road", {0, -0.5f, 0}, {100, 1, 10}, false, "road");
+    box("kerb", {10, 0.2f, 0}, {1, 0.4f, 10}, false, "kerb");
+    box("volume", {20, 1, 0}, {2, 2, 2}, true, "checkpoints");
+    GameObject& bus = ball({30, 1, 0}, {0, 0, 0}, "Player");
+    GameObject& car = scene.createObject("car");
+    car.transform().setPosition({0, 0, 0});
+    car.addComponent<Rigidbody>().setKinematic(true);
+    car.addComponent<BoxCollider>().setSize({2, 1, 4});
+    auto& ahead = car.addComponent<BoxCollider>();
+    ahead.setTrigger(true);
+    ahead.setSize({3, 3, 6});
+    auto& carLog = car.addComponent<Recorder>();
+    auto& busLog = bus.addComponent<Recorder>();
+    for (float x = 0; x <= 40; x += 0.5f) {
+        car.transform().setPosition({x, 1, 0});
+        rt.step(1);
+    }
+    std::set<std::string> heard; // the car's shell and its trigger each hear the volume
+    for (auto& s : carLog.seen) heard.insert(s.otherTag);
+    EXPECT_EQ(heard, (std::set<std::string>{"checkpoints", "Player"}));
+    EXPECT_EQ(busLog.count("enter"), 1);
 }
 
 
