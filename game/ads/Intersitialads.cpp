@@ -1,26 +1,13 @@
 #include "game/ads/Intersitialads.h"
 
 #include "engine/core/console.h"
-#include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
-#include "engine/platform/ads/ads_sdk.h"
-#include "game/ads/ad_unit_list.h"
 #include "game/ads/adsManager.h"
 
 namespace game {
 
-void Intersitialads::Inilization(bool isInilization, bool istestMode) {
-    if (!hasUnitIds(IntersitialID, "Intersitialads")) return;
-    isInilized = isInilization;
-    isTestMode = istestMode;
-    nextintersitialID = 0;
-    loadIntersitial(IntersitialID.front());
-}
-
 void Intersitialads::loadIntersitial(const std::string& id) {
-    if (interstitialAd) interstitialAd->destroy();
-    auto& sdk = engine::ads::AdsSdk::of(gameObject().runtime());
-    interstitialAd = engine::ads::InterstitialAd::create(sdk, isTestMode ? kTestUnit : id);
+    destroyAd();
+    interstitialAd = engine::ads::InterstitialAd::create(sdk(), unitFor(id));
     engine::Ref<Intersitialads> self(this);
     interstitialAd->onAdLoaded.subscribe([self] {
         if (self) self->IntersitialLoadedEvent();
@@ -34,10 +21,8 @@ void Intersitialads::loadIntersitial(const std::string& id) {
     interstitialAd->loadAd(getRequest());
 }
 
-engine::ads::AdRequest Intersitialads::getRequest() const { return engine::ads::AdRequestBuilder().build(); }
-
-bool Intersitialads::isInternetIsAvailable() {
-    return engine::ads::AdsSdk::of(gameObject().runtime()).internetReachable();
+void Intersitialads::destroyAd() {
+    if (interstitialAd) interstitialAd->destroy();
 }
 
 void Intersitialads::IntersitialLoadedEvent() {
@@ -46,34 +31,7 @@ void Intersitialads::IntersitialLoadedEvent() {
     engine::Console::log("Admob Intersitial Loaded ");
 }
 
-void Intersitialads::IntersitialFailedEvent(const engine::ads::AdError& error) {
-    engine::Ref<Intersitialads> self(this);
-    engine::ads::AdsSdk::of(gameObject().runtime()).executeInUpdate([self, text = error.text()] {
-        if (!self) return;
-        engine::Console::log("Admob Intersitial Failed " + text);
-        self->startRoutine(self->RequestLoading());
-    });
-}
-
-engine::Routine Intersitialads::RequestLoading() {
-    co_await engine::waitReal(nextInterstitialRequestTime);
-    ++nextintersitialID;
-    engine::Console::log("Admob waitingIntersitial.........." + std::to_string(nextintersitialID));
-    if (interstitialAd && !IntersitialIsLoaded && isInternetIsAvailable() &&
-        nextintersitialID < static_cast<int>(IntersitialID.size()))
-        loadIntersitial(IntersitialID[static_cast<size_t>(nextintersitialID)]);
-}
-
-bool Intersitialads::isIntersitialLoaded() {
-    if (!isInilized) return false;
-    if (IntersitialIsLoaded) return true;
-    if (nextintersitialID >= static_cast<int>(IntersitialID.size())) {
-        nextintersitialID = 0;
-        IntersitialIsLoaded = false;
-        loadIntersitial(IntersitialID.front());
-    }
-    return false;
-}
+void Intersitialads::IntersitialFailedEvent(const engine::ads::AdError& error) { retryAfterFailure(error, false); }
 
 void Intersitialads::ShowInterstitial() {
     if (!isInilized || !isIntersitialLoaded()) return;
@@ -102,13 +60,7 @@ void Intersitialads::IntersitialCloseEvent() {
         callbackaction = nullptr;
         callback();
     }
-    nextintersitialID = 0;
-    IntersitialIsLoaded = false;
-    loadIntersitial(IntersitialID.front());
-}
-
-void Intersitialads::onDestroy() {
-    if (interstitialAd) interstitialAd->destroy();
+    loadFirst();
 }
 
 void Intersitialads::reflect(engine::Reflector<Intersitialads>& r) {
@@ -117,4 +69,4 @@ void Intersitialads::reflect(engine::Reflector<Intersitialads>& r) {
         .method("ShowInterstitial", static_cast<void (Intersitialads::*)()>(&Intersitialads::ShowInterstitial));
 }
 
-}  // namespace game
+} // namespace game

@@ -1,51 +1,28 @@
 #include "game/ads/RewardedIntersitial.h"
 
 #include "engine/core/console.h"
-#include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
-#include "engine/platform/ads/ads_sdk.h"
-#include "game/ads/ad_unit_list.h"
 
 namespace game {
 
-void RewardedIntersitial::Inilization(bool isInilization, bool istestMode) {
-    if (!hasUnitIds(RewardedIntersitialID, "RewardedIntersitial")) return;
-    isInilized = isInilization;
-    isTestMode = istestMode;
-    nextrewardedID = 0;
-    loadRewarded(RewardedIntersitialID.front());
-}
-
 void RewardedIntersitial::loadRewarded(const std::string& id) {
     RewardedIntersitialLoaded = false;
-    if (rewardedAdIntersititial) rewardedAdIntersititial->destroy();
+    destroyAd();
     rewardedAdIntersititial = nullptr;
     engine::Ref<RewardedIntersitial> self(this);
     engine::ads::RewardedInterstitialAd::load(
-        engine::ads::AdsSdk::of(gameObject().runtime()), isTestMode ? kTestUnit : id, getRequest(),
+        sdk(), unitFor(id), getRequest(),
         [self](std::shared_ptr<engine::ads::RewardedInterstitialAd> ad, const engine::ads::AdError* error) {
             if (self) self->adLoadCallback(std::move(ad), error);
         });
 }
 
-engine::ads::AdRequest RewardedIntersitial::getRequest() const { return engine::ads::AdRequestBuilder().build(); }
-
-bool RewardedIntersitial::isInternetIsAvailable() {
-    return engine::ads::AdsSdk::of(gameObject().runtime()).internetReachable();
+void RewardedIntersitial::destroyAd() {
+    if (rewardedAdIntersititial) rewardedAdIntersititial->destroy();
 }
 
 void RewardedIntersitial::adLoadCallback(std::shared_ptr<engine::ads::RewardedInterstitialAd> ad,
                                          const engine::ads::AdError* error) {
-    if (error) {
-        engine::Ref<RewardedIntersitial> self(this);
-        engine::ads::AdsSdk::of(gameObject().runtime()).executeInUpdate([self, text = error->text()] {
-            if (!self) return;
-            self->RewardedIntersitialLoaded = false;
-            engine::Console::log("Admob RewardedIntersitial Failed.... " + text);
-            self->startRoutine(self->RequestLoading());
-        });
-        return;
-    }
+    if (error) return retryAfterFailure(*error, true);
     engine::Console::log("Admob RewardedIntersitial Loaded ");
     rewardedAdIntersititial = std::move(ad);
     RewardedIntersitialLoaded = true;
@@ -53,24 +30,6 @@ void RewardedIntersitial::adLoadCallback(std::shared_ptr<engine::ads::RewardedIn
     rewardedAdIntersititial->onAdDidDismissFullScreenContent.subscribe([self] {
         if (self) self->RewardedCloseEvent();
     });
-}
-
-engine::Routine RewardedIntersitial::RequestLoading() {
-    co_await engine::waitReal(nextRewardedRequestTime);
-    ++nextrewardedID;
-    engine::Console::log("Admob waiting RewardedIntersitial.........." + std::to_string(nextrewardedID));
-    if (isInternetIsAvailable() && nextrewardedID < static_cast<int>(RewardedIntersitialID.size()))
-        loadRewarded(RewardedIntersitialID[static_cast<size_t>(nextrewardedID)]);
-}
-
-bool RewardedIntersitial::isRewardedintersitialLoaded() {
-    if (!isInilized) return false;
-    if (RewardedIntersitialLoaded) return true;
-    if (nextrewardedID >= static_cast<int>(RewardedIntersitialID.size())) {
-        nextrewardedID = 0;
-        loadRewarded(RewardedIntersitialID.front());
-    }
-    return false;
 }
 
 void RewardedIntersitial::ShowRewardedIntersitialAd(std::function<void()> callback) {
@@ -82,22 +41,11 @@ void RewardedIntersitial::ShowRewardedIntersitialAd(std::function<void()> callba
     });
 }
 
-void RewardedIntersitial::EarndReward() {
-    if (auto callback = std::move(callbackaction)) {
-        callbackaction = nullptr;
-        callback();
-    }
-    engine::Console::log("Admob RewardedIntersitial Given Reward  ");
-}
+void RewardedIntersitial::EarndReward() { payReward(); }
 
 void RewardedIntersitial::RewardedCloseEvent() {
     engine::Console::log("Admob RewardedIntersitial Closed ");
-    nextrewardedID = 0;
-    loadRewarded(RewardedIntersitialID.front());
-}
-
-void RewardedIntersitial::onDestroy() {
-    if (rewardedAdIntersititial) rewardedAdIntersititial->destroy();
+    loadFirst();
 }
 
 void RewardedIntersitial::reflect(engine::Reflector<RewardedIntersitial>& r) {
