@@ -35,7 +35,6 @@ struct RacingWorld {
         engine::Console::setEcho(false);
         coachline::registerAllComponents();
         engine::Random::seed(5);
-        game::constant::resetPlayState();
         std::string error;
         if (!game::applyStartArgument("3,1,1", error)) return;
         auto& files = engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");

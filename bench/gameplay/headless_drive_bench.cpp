@@ -32,13 +32,12 @@ void BM_HeadlessDrive(benchmark::State& state) {
     double driven = 0;
     bool ended = false;
     for (auto _ : state) {
-        game::constant::resetPlayState();
-        std::string error;
-        if (!game::applyStartArgument(start, error)) return state.SkipWithError(error.c_str());
         auto began = std::chrono::steady_clock::now();
         {
             engine::Runtime rt;
             engine::Random::seed(1);
+            std::string error;
+            if (!game::applyStartArgument(start, error)) return state.SkipWithError(error.c_str());
             engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
             if (!rt.loadSceneNow(2)) return state.SkipWithError("the gameplay scene did not load");
             game::enableAutopilot(rt);

@@ -65,7 +65,6 @@ GameplayScreen& screen() {
 // the autopilot drive off.
 bool openLevel(engine::Runtime& rt, const std::string& start, std::string& error) {
     engine::Random::seed(7);
-    game::constant::resetPlayState();
     if (!game::applyStartArgument(start, error)) return false;
     engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
     engine::UiSystem::of(rt).setScreenSize({kWidth, kHeight});

@@ -13,6 +13,11 @@ namespace {
 Runtime* g_current = nullptr;
 // Every runtime alive, oldest first: when the current one ends, the newest other becomes current.
 std::vector<Runtime*> g_live;
+
+std::vector<void (*)()>& runStartHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
 constexpr int kMaxFixedStepsPerFrame = 8;
 } // namespace
 
@@ -21,6 +26,12 @@ Runtime::Runtime() {
     persistent_->running_ = true;
     g_live.push_back(this);
     g_current = this;
+    for (auto hook : runStartHooks()) hook();
+}
+
+void Runtime::addRunStartHook(void (*hook)()) {
+    auto& hooks = runStartHooks();
+    if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 
 Runtime::~Runtime() {

@@ -23,7 +23,8 @@ namespace engine {
 // source, the preference store, the link opener, the asset cache, the tween scheduler, physics and
 // the SDK layers. A fresh runtime is a fresh run, so tests need no resetting between cases. The
 // static calls game code makes (`Random::range`, `Prefs::getInt`, `openUrl`) reach the current
-// runtime's service.
+// runtime's service. State the game keeps static by design (its play state) is put back to its
+// start values by a run-start hook whenever a runtime is made.
 //
 // One frame, in order: clock; requested scene loads; posted actions; frame-start hooks (input);
 // start of new components; fixed steps (fixedUpdate, then fixed-step hooks such as physics); update; routines waiting on
@@ -42,6 +43,10 @@ public:
     // newest one left); a failed check when none exists.
     static Runtime& current();
     static Runtime* tryCurrent();
+
+    // Runs at the start of every runtime made from now on, before anything else runs on it.
+    // Adding the same hook again changes nothing.
+    static void addRunStartHook(void (*hook)());
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }

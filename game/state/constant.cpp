@@ -1,5 +1,6 @@
 #include "game/state/constant.h"
 
+#include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/numbering.h"
 
@@ -13,6 +14,9 @@ int constant::selectedtexurecolor = 0;
 bool constant::isLevelSelectionFromGamePlay = false;
 
 namespace {
+// Each runtime is one run of the game, and the play state starts every run at its start values.
+const bool resetsEachRun = (engine::Runtime::addRunStartHook(&constant::resetPlayState), true);
+
 std::string key(std::string_view name, int a) { return std::string(name) + std::to_string(a); }
 std::string key(std::string_view name, int a, int b) { return key(name, a) + std::to_string(b); }
 } // namespace

@@ -9,7 +9,8 @@ namespace game {
 // It lives in memory for the whole run and is never stored; the integer pref helpers build the
 // composite keys ("unlocklevel" + level + mode) every part of the game uses. The fields stay
 // static rather than a runtime service because the game reads and writes them by these names as
-// plain values of the app's whole run; the keys they build go to the current runtime's store.
+// plain values of the app's whole run; each new runtime (one run of the game) puts them back to
+// their start values, and the keys they build go to the current runtime's store.
 class constant {
 public:
     static int currentLevel;
@@ -33,7 +34,7 @@ public:
     static int getPrefValue(std::string_view name, int idNo);
     static int getPrefValue(std::string_view name, int levelnumber, int modenumber);
 
-    // Back to the values the app starts with (a new run, or a test that needs one).
+    // Back to the values the app starts with; every new runtime calls it.
     static void resetPlayState();
 };
 

@@ -91,7 +91,6 @@ protected:
 
 private:
     void startRun() {
-        constant::resetPlayState();
         engine::Random::seed(20240601);
         files = &engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
         std::filesystem::remove_all(data);

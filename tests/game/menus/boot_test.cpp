@@ -40,7 +40,6 @@ protected:
     void SetUp() override {
         testing::registerEverything();
         engine::Console::setEcho(false);
-        constant::resetPlayState();
         data = std::filesystem::temp_directory_path() /
                ("coachline-boot-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(data);

@@ -22,10 +22,40 @@ namespace {
 
 class StateTest : public ::testing::Test {
 protected:
-    void SetUp() override { constant::resetPlayState(); }
-
     engine::Runtime rt;
 };
+
+// Each runtime is one run of the game: the play state starts it at the app's start values
+// whatever the run before left, and the store of the new run is a fresh one.
+TEST(PlayState, EveryRunStartsAtTheStartValues) {
+    {
+        engine::Runtime first;
+        constant::currentLevel = 7;
+        constant::currentPlayer = 4;
+        constant::currentMode = 3;
+        constant::additiveSceneDayNightIndex = 4;
+        constant::selectedtexurecolor = 2;
+        constant::isLevelSelectionFromGamePlay = true;
+        constant::setPrefValue(constant::coins, 500);
+    }
+    engine::Runtime next;
+    EXPECT_EQ(constant::currentLevel, 1);
+    EXPECT_EQ(constant::currentPlayer, 0);
+    EXPECT_EQ(constant::currentMode, 0);
+    EXPECT_EQ(constant::additiveSceneDayNightIndex, 3);
+    EXPECT_EQ(constant::selectedtexurecolor, 0);
+    EXPECT_FALSE(constant::isLevelSelectionFromGamePlay);
+    EXPECT_EQ(constant::getPrefValue(constant::coins), 0);
+}
+
+TEST_F(StateTest, EveryFormOfGetterReadsAMissingKeyAsZero) {
+    constant::setPrefValue(constant::unlockLevel, 1, 1, 1);
+    EXPECT_EQ(constant::getPrefValue(constant::coins), 0);
+    EXPECT_EQ(constant::getPrefValue(constant::unlockCharcter, 6), 0);
+    EXPECT_EQ(constant::getPrefValue(constant::unlockLevel, 1), 0) << "the mode progress is not the level lock";
+    EXPECT_EQ(constant::getPrefValue(constant::unlockLevel, 10, 1), 0);
+    EXPECT_EQ(constant::getPrefValue(constant::Mode, 1), 0);
+}
 
 TEST_F(StateTest, CompositeKeysPutTheLevelBeforeTheModeWithoutSeparators) {
     constant::setPrefValue(constant::unlockLevel, 10, 1, 1);
@@ -65,7 +95,7 @@ TEST_F(StateTest, TheStartArgumentWritesThePlayStateOrNamesWhatIsWrong) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        constant::resetPlayState();
+        engine::Runtime run;
         constant::additiveSceneDayNightIndex = 4;
         std::string error;
         bool ok = applyStartArgument(c.text, error);

@@ -23,7 +23,6 @@ class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Console::setEcho(false);
-        constant::resetPlayState();
         engine::Random::seed(7);
         registry = &scene.createObject("Registry").addComponent<GameManager>();
     }
