@@ -90,11 +90,6 @@ std::shared_ptr<Asset> AssetLibrary::load(std::string_view kind, const std::file
     return asset;
 }
 
-void AssetLibrary::clearCache() {
-    std::lock_guard lock(mutex_);
-    cache_.clear();
-}
-
 int AssetLibrary::unloadUnused() {
     std::lock_guard lock(mutex_);
     return static_cast<int>(std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; }));

@@ -37,7 +37,6 @@ public:
     std::shared_ptr<Asset> load(std::string_view kind, const std::filesystem::path& assetsDir, std::string_view relative,
                                 std::string& error);
 
-    void clearCache();
     // Forgets the assets nothing but the cache holds; returns how many.
     int unloadUnused();
 
