@@ -172,6 +172,10 @@ void Window::pollEvents(Input& input) {
                 input.setPointer(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
                                  e.type == SDL_MOUSEBUTTONDOWN, 0);
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                input.scroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

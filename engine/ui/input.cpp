@@ -76,6 +76,8 @@ void Input::beginFrame() {
     frameUp_.swap(keysReleased_);
     keysPressed_.clear();
     keysReleased_.clear();
+    frameScroll_ = scrolled_;
+    scrolled_ = 0;
     for (auto& [id, p] : pointers_) {
         auto [it, first] = frame_.try_emplace(id);
         PointerFrame& f = it->second;
@@ -98,6 +100,7 @@ float Input::getAxis(std::string_view name) const {
         if (!f) return 0;
         return (name == "Mouse X" ? f->delta.x : f->delta.y) * sensitivity_;
     }
+    if (name == "Mouse ScrollWheel") return frameScroll_;
     auto keys = [this](const char* a, const char* b) { return getKey(a) || getKey(b) ? 1.0f : 0.0f; };
     float fromKeys = 0;
     if (name == "Horizontal") fromKeys = keys("right", "d") - keys("left", "a");

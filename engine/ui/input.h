@@ -25,8 +25,9 @@ class Runtime;
 //
 // Axes: "Mouse X" and "Mouse Y" are the primary pointer's movement during the last frame (pixels
 // times the pointer sensitivity); "Horizontal" and "Vertical" come from the arrow and WASD keys
-// (-1, 0 or 1), or from a virtual axis of that name while no such key is held; any other name
-// reads a virtual axis set with setAxis (controller sticks and triggers, -1..1).
+// (-1, 0 or 1), or from a virtual axis of that name while no such key is held; "Mouse ScrollWheel"
+// is the wheel's turn during the last frame (notches, positive away from the user); any other
+// name reads a virtual axis set with setAxis (controller sticks and triggers, -1..1).
 class Input {
 public:
     // One change of a pointer during the frame, in the order it happened.
@@ -53,6 +54,8 @@ public:
     // Moves a pointer, pressing or releasing it when `down` changes.
     void setPointer(Vec2 position, bool down, int pointer = 0);
     void setAxis(std::string_view name, float value);
+    // Turns the mouse wheel by `notches` (positive away from the user).
+    void scroll(float notches) { scrolled_ += notches; }
     // Lets go of every key and pointer (focus lost).
     void releaseAll();
     void setPointerSensitivity(float s) { sensitivity_ = s; }
@@ -93,6 +96,8 @@ private:
 
     int hook_ = 0;
     float sensitivity_ = 1;
+    float scrolled_ = 0;
+    float frameScroll_ = 0;
 
     std::set<std::string> keysHeld_;
     std::set<std::string> keysPressed_;
