@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "engine/ui/image.h"
+#include "engine/ui/key_navigation.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -21,6 +22,7 @@ void registerUiComponents() {
     registry.add<Text>("Text");
     registry.add<Button>("Button");
     registry.add<UiGroup>("UiGroup");
+    registry.add<KeyNavigation>("KeyNavigation");
 
     AssetLibrary::registerKind(Sprite::kind, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         return loadSprite(file.string(), error);

@@ -78,11 +78,11 @@ protected:
             if (s->name() == name) return true;
         return false;
     }
-    // Frames until the gameplay scene has opened; the number of frames it took, or -1.
-    int framesUntilGameplay(int limit) {
+    // Frames until the menu scene has opened; the number of frames it took, or -1.
+    int framesUntilMenu(int limit) {
         for (int frame = 1; frame <= limit; ++frame) {
             rt->step(1);
-            if (sceneLoaded("gameplay")) return frame;
+            if (sceneLoaded("menu")) return frame;
         }
         return -1;
     }
@@ -124,20 +124,20 @@ TEST_F(BootTest, FirstLaunchShowsTheNoticeUntilOkAndQuittingOnItSkipsItNextTime)
     EXPECT_TRUE(active(kNotice));
     EXPECT_FALSE(active(kLoading));
     EXPECT_TRUE(sceneLoaded("boot")) << "nothing loads while the notice waits";
-    EXPECT_FALSE(sceneLoaded("gameplay"));
+    EXPECT_FALSE(sceneLoaded("menu"));
 
     // Closed on the notice without OK: the next launch goes straight to loading, with no input.
     quit();
     launch();
     EXPECT_FALSE(active(kNotice));
     EXPECT_TRUE(active(kLoading));
-    int frames = framesUntilGameplay(120);
-    ASSERT_GT(frames, 0) << "the loading panel never opened the gameplay scene";
+    int frames = framesUntilMenu(120);
+    ASSERT_GT(frames, 0) << "the loading panel never opened the menu scene";
     EXPECT_LE(frames, 66) << "about 0.85 s of bar at the default speed";
     EXPECT_FALSE(sceneLoaded("boot"));
 }
 
-TEST_F(BootTest, OkSwitchesToTheLoadingBarWhichOpensGameplayEvenFromAPause) {
+TEST_F(BootTest, OkSwitchesToTheLoadingBarWhichOpensTheMenuEvenFromAPause) {
     launch();
     auto* ok = object("Canvas/PrivacyPanel/Ok").getComponent<engine::Button>();
     ASSERT_NE(ok, nullptr);
@@ -151,18 +151,18 @@ TEST_F(BootTest, OkSwitchesToTheLoadingBarWhichOpensGameplayEvenFromAPause) {
     EXPECT_EQ(object("Canvas/LoadingPanel/Bar").getComponent<engine::Image>()->fillAmount(), 0);
 
     rt->step(30);
-    EXPECT_FALSE(sceneLoaded("gameplay"));
+    EXPECT_FALSE(sceneLoaded("menu"));
     const std::string halfway = object("Canvas/LoadingPanel/Percent").getComponent<engine::Text>()->text();
     ASSERT_FALSE(halfway.empty());
     EXPECT_GT(std::stoi(halfway), 0);
     EXPECT_LE(std::stoi(halfway), 89);
 
-    int frames = framesUntilGameplay(60);
-    ASSERT_GT(frames, 0) << "the bar did not open the gameplay scene within a second";
+    int frames = framesUntilMenu(60);
+    ASSERT_GT(frames, 0) << "the bar did not open the menu scene within a second";
     EXPECT_FALSE(sceneLoaded("boot"));
 }
 
-TEST_F(BootTest, TheBootServicesSurviveIntoGameplayAndTheirCopiesThere) {
+TEST_F(BootTest, TheBootServicesSurviveIntoTheMenuAndTheirCopiesThere) {
     prepare();
     engine::Prefs::setInt("privacyonce", 1);
     ASSERT_TRUE(rt->loadSceneNow(kBootScene));
@@ -173,8 +173,8 @@ TEST_F(BootTest, TheBootServicesSurviveIntoGameplayAndTheirCopiesThere) {
     ASSERT_NE(ads, nullptr);
     ASSERT_NE(analytics, nullptr);
 
-    ASSERT_GT(framesUntilGameplay(120), 0);
-    rt->step(2); // the gameplay scene's copies are gone at the end of the frame that loaded it
+    ASSERT_GT(framesUntilMenu(120), 0);
+    rt->step(2); // the menu scene's copies are gone at the end of the frame that loaded it
     EXPECT_EQ(rt->findObjectsOfType<soundManager>(true).size(), 1u);
     EXPECT_EQ(rt->findObjectsOfType<adsManager>(true).size(), 1u);
     EXPECT_EQ(rt->findObjectsOfType<FbAnalytics>(true).size(), 1u);
@@ -199,7 +199,7 @@ TEST_F(BootTest, OptimizationHoldsSixtyFramesAndFreesUnusedAssetsOnLowMemoryForT
     engine::Prefs::setInt("privacyonce", 1);
     ASSERT_TRUE(rt->loadSceneNow(kBootScene));
     EXPECT_EQ(rt->time().targetFrameRate(), 60);
-    ASSERT_GT(framesUntilGameplay(120), 0);
+    ASSERT_GT(framesUntilMenu(120), 0);
     EXPECT_FALSE(sceneLoaded("boot"));
     rt->service<engine::AppMemory>().notifyLowMemory();
     EXPECT_TRUE(cached.expired()) << "the warning still frees the cache after the boot scene is gone";
