@@ -177,8 +177,16 @@ void GamePlay::ResumeBtnPressed() {
 
 void GamePlay::homebtnpressed() {
     click();
-    // Leaving a finished level: the menu opens on the level list, where the next level waits.
+    // Leaving a finished level: the menu opens on the level list, where the next level waits. A
+    // won level opens the next one there as the next button would, so a win is never lost by
+    // going home; the level to play stays the player's choice in the list.
     if (once) constant::isLevelSelectionFromGamePlay = true;
+    if (once && totalcoins > 0 && !oncevaluesetting) {
+        oncevaluesetting = true;
+        const int level = constant::currentLevel;
+        setValue();
+        constant::currentLevel = level;
+    }
     setActive(loadingPanel, true);
 }
 

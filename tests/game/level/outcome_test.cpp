@@ -127,14 +127,16 @@ TEST_F(OutcomeFlow, ABalanceNearTheLimitStaysAtItThroughEveryPayAndFine) {
     }
 }
 
+// Home after a win opens the next level in the list as next would, so the win is kept; the level
+// to play stays the player's choice there.
 TEST_F(OutcomeFlow, HomeAfterAnOutcomeOpensTheMenuOnTheLevelListButHomeFromPauseDoesNot) {
     struct Case {
         const char* name;
         bool finish;
         const char* home;
     };
-    for (const Case& c : {Case{"home from the complete panel", true, "Canvas/LevelCompletePanel/Home"},
-                          Case{"home from the pause panel", false, "Canvas/PausePanel/Home"}}) {
+    for (const Case& c : {Case{"home from the pause panel", false, "Canvas/PausePanel/Home"},
+                          Case{"home from the complete panel", true, "Canvas/LevelCompletePanel/Home"}}) {
         SCOPED_TRACE(c.name);
         freshRun();
         openAndDrive("1,4,1");
@@ -143,8 +145,8 @@ TEST_F(OutcomeFlow, HomeAfterAnOutcomeOpensTheMenuOnTheLevelListButHomeFromPause
         press(c.home);
         EXPECT_TRUE(active("Canvas/LoadingPanelMenu"));
         EXPECT_EQ(constant::isLevelSelectionFromGamePlay, c.finish);
-        EXPECT_EQ(constant::currentLevel, 4) << "only next opens the next level";
-        EXPECT_EQ(engine::Prefs::getInt("unlocklevel51"), 0);
+        EXPECT_EQ(constant::currentLevel, 4) << "only next moves on to the next level";
+        EXPECT_EQ(engine::Prefs::getInt("unlocklevel51"), c.finish ? 1 : 0);
         EXPECT_EQ(rt.time().timeScale(), 1) << "the loading bar sets the time scale back";
     }
 }

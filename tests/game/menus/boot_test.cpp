@@ -189,7 +189,7 @@ TEST_F(BootTest, OptimizationHoldsSixtyFramesAndFreesUnusedAssetsOnLowMemoryForT
     rt->time().setTargetFrameRate(30);
     const std::filesystem::path assets = COACHLINE_SOURCE_DIR "/assets";
     std::string error;
-    auto held = rt->service<engine::AssetLibrary>().load("sprite", assets, "sprites/coin.png", error);
+    auto held = rt->service<engine::AssetLibrary>().load("sprite", assets, "sprites/horn.png", error);
     ASSERT_NE(held, nullptr) << error;
     std::weak_ptr<engine::Asset> cached = held;
     held.reset();
