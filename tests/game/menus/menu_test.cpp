@@ -28,6 +28,7 @@
 #include "game/menus/GarageScroller.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/charcterSelection.h"
+#include "game/menus/menu_links.h"
 #include "game/state/constant.h"
 #include "game/state/numbering.h"
 #include "tests/game/register_everything.h"
@@ -85,8 +86,8 @@ protected:
         ASSERT_TRUE(button->acceptsInput()) << path << " cannot be pressed";
         button->click();
     }
-    MainMenu& menu() { return *rt.findObjectOfType<MainMenu>(); }
-    charcterSelection& garage() { return *rt.findObjectOfType<charcterSelection>(); }
+    MainMenu& menu() { return *rt.findObjectsOfType<MainMenu>(true).at(0); }
+    charcterSelection& garage() { return *rt.findObjectsOfType<charcterSelection>(true).at(0); }
     // Main menu, Play, the mode, and the garage up.
     void toGarage(int mode) {
         press(std::string(kMain) + "/Play");
@@ -98,6 +99,7 @@ protected:
         for (auto& [key, value] : engine::Prefs::of(rt).entries()) out.push_back(key);
         return out;
     }
+    void playFromGarage(bool online);
     void tap(const std::string& key) {
         engine::Input::of(rt).pressKey(key);
         rt.step(1);
@@ -164,28 +166,35 @@ TEST_F(MenuTest, TheEnvironmentBehindTheGarageShowsOnlyWhileTheGarageIsUp) {
     EXPECT_FALSE(menu().envirnement->activeInHierarchy());
 }
 
-TEST_F(MenuTest, TheGaragesPlayShowsTheMediumRectangleAfterTheInterstitialOrAtOnceWithoutOne) {
-    for (bool online : {false, true}) {
-        SCOPED_TRACE(online ? "an interstitial loaded" : "no interstitial");
-        open(online);
-        toGarage(1);
-        network().close(); // Play's interstitial
-        press(std::string(kGarage) + "/Play");
-        EXPECT_TRUE(active(kLevels));
-        EXPECT_EQ(network().fullScreenAd().has_value(), online);
-        EXPECT_EQ(active(kOverlay), !online) << "the overlay waits for the interstitial to close";
-        if (online) {
-            network().close();
-            rt.step(2);
-            EXPECT_TRUE(active(kOverlay));
-        }
-        rt.runFor(9.5);
+// The garage's Play: the level list, then the interstitial if one is loaded, then the overlay
+// and the medium rectangle for 10 s of real time.
+void MenuTest::playFromGarage(bool online) {
+    open(online);
+    toGarage(1);
+    network().close(); // Play's interstitial
+    rt.runFor(3);      // and the next one loaded
+    press(std::string(kGarage) + "/Play");
+    EXPECT_TRUE(active(kLevels));
+    EXPECT_EQ(network().fullScreenAd().has_value(), online);
+    EXPECT_EQ(active(kOverlay), !online) << "the overlay waits for the interstitial to close";
+    if (online) {
+        network().close();
+        rt.step(2);
         EXPECT_TRUE(active(kOverlay));
-        EXPECT_TRUE(active(kLevels)) << "the level panel stays under the overlay";
-        rt.runFor(0.7);
-        EXPECT_FALSE(active(kOverlay));
     }
+    rt.runFor(1);
+    EXPECT_EQ(network().bannerAt(engine::ads::AdPosition::BottomRight).has_value(), online) << "it loads first";
+    rt.runFor(8.5);
+    EXPECT_TRUE(active(kOverlay));
+    EXPECT_TRUE(active(kLevels)) << "the level panel stays under the overlay";
+    rt.runFor(0.7);
+    EXPECT_FALSE(active(kOverlay));
+    EXPECT_FALSE(network().bannerAt(engine::ads::AdPosition::BottomRight).has_value());
 }
+
+TEST_F(MenuTest, WithNoInterstitialTheGaragesPlayShowsTheOverlayAtOnceFor10Seconds) { playFromGarage(false); }
+
+TEST_F(MenuTest, WithAnInterstitialTheGaragesPlayShowsTheOverlayOnceItCloses) { playFromGarage(true); }
 
 TEST_F(MenuTest, EveryPanelSwitchHidesTheBannerOverlay) {
     open();
@@ -215,6 +224,7 @@ TEST_F(MenuTest, LevelButtonsShowEachModesLocksAndAnAdOpensOneLevelOfOneMode) {
     for (const Case& c : {Case{1, {1, 3}}, Case{2, {1}}, Case{3, {1}}}) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         constant::currentMode = c.mode;
+        menu().disableEnablePanel("MainMenuPanel");
         menu().disableEnablePanel("LevelPanel");
         for (int level = 1; level <= constant::totallevel; ++level) {
             bool opened = std::find(c.open.begin(), c.open.end(), level) != c.open.end();
@@ -224,6 +234,7 @@ TEST_F(MenuTest, LevelButtonsShowEachModesLocksAndAnAdOpensOneLevelOfOneMode) {
         }
     }
     constant::currentMode = 2;
+    menu().disableEnablePanel("MainMenuPanel");
     menu().disableEnablePanel("LevelPanel");
     network().close();
     rt.runFor(2);
@@ -406,9 +417,11 @@ TEST_F(MenuTest, SpecificationBarsFillFromEmptyToTheirValuesEachTimeTheBusIsShow
 TEST_F(MenuTest, DraggingHoldsThePitchWithinTheLimitsWithinAPressAndAcrossPresses) {
     open();
     toGarage(1);
-    auto& scroller = *rt.findObjectOfType<GarageScroller>();
+    auto& scroller = *rt.findObjectsOfType<GarageScroller>(true).at(0);
     scroller.yMinLimit = -20; // the default, where the camera reads a pitch below 0 as nearly 360
     scroller.yMaxLimit = 40;
+    menu().disableEnablePanel("ModeSelection");
+    menu().disableEnablePanel("CharcterPanel");
     auto& camera = scroller.targetCamera->transform();
     auto& input = engine::Input::of(rt);
     auto pitch = [&] {
@@ -417,35 +430,43 @@ TEST_F(MenuTest, DraggingHoldsThePitchWithinTheLimitsWithinAPressAndAcrossPresse
     };
     auto drag = [&](float dy, int frames) {
         for (int i = 0; i < frames; ++i) {
-            engine::Vec2 at = input.pointerPosition(0);
-            input.setPointer(at + engine::Vec2(0, dy), true);
+            input.setPointer(input.pointerPosition(0) + engine::Vec2(0, dy), true);
             rt.step(1);
         }
     };
-    input.setPointer({640, 360}, false);
-    rt.step(1);
+    EXPECT_NEAR(pitch(), -20, 0.01f) << "each opening starts at the lowest pitch";
     input.setPointer({640, 360}, true);
     rt.step(1);
-    EXPECT_NEAR(pitch(), -20, 0.01f) << "each opening starts at the lowest pitch";
     drag(-20, 120); // down: below the lower limit
     EXPECT_NEAR(pitch(), -20, 0.01f);
-    const float excess = scroller.storedRotation().x;
-    EXPECT_LT(excess, -25) << "the stored pitch is not clamped";
-    drag(20, 20); // back up: first undoes the excess
+    EXPECT_LT(scroller.storedRotation().x, -25) << "the stored pitch is not clamped";
+    drag(20, 40); // back up: the excess is undone first
     EXPECT_NEAR(pitch(), -20, 0.01f);
-    EXPECT_GT(scroller.storedRotation().x, excess);
+    int frames = 0;
+    while (scroller.storedRotation().x < -19 && frames++ < 600) drag(20, 1);
+    drag(20, 5);
+    EXPECT_GT(pitch(), -20) << "the view moves once the excess is undone";
+    EXPECT_NEAR(pitch(), scroller.storedRotation().x, 0.01f);
+    drag(20, 300);
+    EXPECT_NEAR(pitch(), 40, 0.01f);
     input.setPointer(input.pointerPosition(0), false);
     rt.step(1);
 
-    // a new press starts at the camera's -20, read as a signed angle, not at 340 (which the upper
-    // limit would turn into 40)
+    // down below 0 for a new press, which starts from the camera's real angle read as a signed
+    // one (-10, not 350, which the upper limit would make 40)
     input.setPointer({640, 360}, true);
     rt.step(1);
-    drag(2, 10);
-    EXPECT_GT(pitch(), -20);
-    EXPECT_LT(pitch(), 0);
-    drag(20, 200);
-    EXPECT_NEAR(pitch(), 40, 0.01f);
+    while (pitch() > -10 && frames++ < 2000) drag(-20, 1);
+    drag(0, 400); // held still until the drag's momentum has died away
+    input.setPointer(input.pointerPosition(0), false);
+    rt.step(1);
+    const float low = pitch();
+    ASSERT_LT(low, -5);
+    input.setPointer({640, 360}, true);
+    rt.step(1);
+    EXPECT_NEAR(scroller.storedRotation().x, low, 0.5f);
+    drag(0, 2);
+    EXPECT_NEAR(pitch(), low, 2.0f) << "no jump to the upper limit";
     input.setPointer(input.pointerPosition(0), false);
     rt.step(1);
     EXPECT_NEAR(glm::length(camera.position() - scroller.orbitCenter->position()), 15, 0.05f) << "it orbits the bus";
@@ -454,7 +475,7 @@ TEST_F(MenuTest, DraggingHoldsThePitchWithinTheLimitsWithinAPressAndAcrossPresse
 TEST_F(MenuTest, APressZoomsInAndAHeldPressFadesTheGarageOutUntilReleased) {
     open();
     toGarage(1);
-    auto& scroller = *rt.findObjectOfType<GarageScroller>();
+    auto& scroller = *rt.findObjectsOfType<GarageScroller>(true).at(0);
     auto& input = engine::Input::of(rt);
     input.setPointer({640, 360}, true);
     rt.runFor(0.45);
@@ -481,7 +502,8 @@ TEST_F(MenuTest, KeysMoveTheFocusPressTheFocusedButtonAndGoBackAPanel) {
     tap("left");
     EXPECT_EQ(&nav->focused()->gameObject(), &object(std::string(kMain) + "/RateUs"));
     tap("return");
-    EXPECT_TRUE(console.contains("Open link: https://"));
+    EXPECT_TRUE(console.contains("Open link: " + MenuLinks::storePage())) << "Enter pressed RATE US";
+    EXPECT_EQ(MenuLinks::storePage().rfind("https://", 0), 0u);
 
     tap("up");
     tap("return");
