@@ -1,11 +1,13 @@
-// Loading a generated 5,000-object scene file against a plain JSON parse of the same text.
-// Goal: the load (read, parse, build, resolve references) takes at most twice the parse.
+// Loading generated scene files of 10,000 and 20,000 objects against a plain JSON parse of the same
+// text. Goals: the load (read, parse, build, resolve references) takes at most twice the parse, and
+// twice the objects take at most 2.1 times as long (the load grows linearly with the file).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -50,13 +52,11 @@ public:
     }
 };
 
-constexpr int kObjects = 5000;
-
 // Groups of ten: a parent with nine children; every object refers to the one before it.
-std::string sceneText() {
+std::string sceneText(int count) {
     nlohmann::json objects = nlohmann::json::array();
     nlohmann::json* group = nullptr;
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < count; ++i) {
         nlohmann::json o;
         o["id"] = "o" + std::to_string(i);
         o["name"] = "Object" + std::to_string(i);
@@ -78,21 +78,28 @@ std::string sceneText() {
     return nlohmann::json{{"objects", objects}}.dump(1);
 }
 
+// One scene file per object count, written once into a temp assets folder.
 struct Fixture {
     std::filesystem::path dir;
-    std::string text;
+    std::map<int, std::string> texts;
     Fixture() {
         registerCoreComponents();
         ComponentRegistry::instance().add<Mover>("Mover");
         ComponentRegistry::instance().add<Lamp>("Lamp");
         dir = std::filesystem::temp_directory_path() / ("coachline-bench-scene-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir / "scenes");
-        text = sceneText();
-        std::ofstream(dir / "scenes/big.json", std::ios::binary) << text;
     }
     ~Fixture() {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+    }
+    static std::string file(int count) { return "scenes/big" + std::to_string(count) + ".json"; }
+    const std::string& text(int count) {
+        auto it = texts.find(count);
+        if (it != texts.end()) return it->second;
+        std::string& t = texts[count] = sceneText(count);
+        std::ofstream(dir / file(count), std::ios::binary) << t;
+        return t;
     }
 };
 
@@ -102,24 +109,26 @@ Fixture& fixture() {
 }
 
 void BM_ParseJson(benchmark::State& state) {
-    const std::string& text = fixture().text;
+    const std::string& text = fixture().text(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto doc = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(doc);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseJson)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadScene(benchmark::State& state) {
     Fixture& f = fixture();
+    const int count = static_cast<int>(state.range(0));
+    const std::string& text = f.text(count);
     Runtime rt;
     SceneReader reader(f.dir, rt.service<AssetLibrary>());
     for (auto _ : state) {
         auto scene = std::make_unique<Scene>(rt, "big", -1);
         std::vector<std::string> problems;
-        bool ok = reader.readScene(*scene, "scenes/big.json", problems);
-        if (!ok || scene->objects().size() != kObjects) {
+        bool ok = reader.readScene(*scene, Fixture::file(count), problems);
+        if (!ok || scene->objects().size() != static_cast<size_t>(count)) {
             state.SkipWithError(problems.empty() ? "wrong object count" : problems.front().c_str());
             break;
         }
@@ -127,9 +136,9 @@ void BM_LoadScene(benchmark::State& state) {
         scene.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

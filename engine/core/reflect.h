@@ -79,6 +79,12 @@ struct MethodInfo {
     std::function<void(Component&, const ActionArg&)> invoke;
 };
 
+// What a component class's own check finds wrong with the values a scene gave it.
+struct FieldProblem {
+    std::string field;
+    std::string message;
+};
+
 struct ComponentType {
     std::string name;
     std::type_index id = typeid(void);
@@ -86,6 +92,10 @@ struct ComponentType {
     std::function<bool(const Component*)> isInstance;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Knowledge of the values as a whole that their kinds cannot carry (a level list that leaves a
+    // level without its object, say), set by the library that has it; run on every component of
+    // the class once its scene file is read.
+    std::function<void(const Component&, std::vector<FieldProblem>&)> check;
 
     const FieldInfo* field(std::string_view n) const;
     const MethodInfo* method(std::string_view n) const;
@@ -315,6 +325,16 @@ public:
         Reflector<T> r(*type);
         if constexpr (requires { T::reflect(r); }) T::reflect(r);
         return store(std::move(type));
+    }
+
+    // Sets the check of T's scene values (ComponentType::check); T must be registered.
+    template <class T>
+    void setCheck(std::function<void(const T&, std::vector<FieldProblem>&)> check) {
+        auto it = byId_.find(typeid(T));
+        if (it == byId_.end()) return;
+        it->second->check = [check = std::move(check)](const Component& c, std::vector<FieldProblem>& out) {
+            check(static_cast<const T&>(c), out);
+        };
     }
 
     const ComponentType* find(std::string_view name) const;

@@ -52,16 +52,28 @@ int checkScenes(const std::filesystem::path& assetsDir, std::ostream& out) {
     Runtime* runtime = Runtime::tryCurrent();
     if (!runtime) runtime = &scratch.emplace();
     SceneReader reader(assetsDir, runtime->service<AssetLibrary>());
+    // what the component classes' own checks find is a problem here, although the game loads it
     for (auto& file : jsonFiles(assetsDir, "scenes", problems)) {
         Scene scene(*runtime, file, -1);
-        reader.readScene(scene, file, problems);
+        reader.readScene(scene, file, problems, &problems);
     }
     for (auto& file : jsonFiles(assetsDir, "prefabs", problems)) {
         Scene scene(*runtime, file, -1);
-        reader.readPrefab(scene, file, problems);
+        reader.readPrefab(scene, file, problems, &problems);
     }
     for (auto& p : problems) out << p << '\n';
     return static_cast<int>(problems.size());
+}
+
+std::vector<std::string> checkSceneText(const std::filesystem::path& assetsDir, const std::string& name, std::string_view text) {
+    registerCoreComponents();
+    std::optional<Runtime> scratch;
+    Runtime* runtime = Runtime::tryCurrent();
+    if (!runtime) runtime = &scratch.emplace();
+    std::vector<std::string> problems;
+    Scene scene(*runtime, name, -1);
+    SceneReader(assetsDir, runtime->service<AssetLibrary>()).readSceneText(scene, name, text, problems, &problems);
+    return problems;
 }
 
 } // namespace engine

@@ -34,8 +34,10 @@ SceneFiles& SceneFiles::install(Runtime& runtime, std::filesystem::path assetsDi
     SceneFiles* self = files.get();
     runtime.setService(files);
     runtime.setSceneLoader([self](Scene& scene, const std::string& file) {
-        std::vector<std::string> problems;
-        if (self->read(scene, file, problems)) return true;
+        std::vector<std::string> problems, warnings;
+        bool ok = self->reader().readScene(scene, file, problems, &warnings);
+        for (auto& w : warnings) Console::log(w);
+        if (ok) return true;
         for (auto& p : problems) Console::log(p);
         Console::log(file + " was not loaded: " + std::to_string(problems.size()) +
                      (problems.size() == 1 ? " problem" : " problems"));
@@ -54,8 +56,9 @@ GameObject* SceneFiles::instantiatePrefab(const std::string& file, Transform* pa
     if (it == templates_.end()) {
         auto t = std::make_unique<Template>();
         t->scene = std::make_unique<Scene>(*runtime_, "prefab " + file, -1);
-        std::vector<std::string> problems;
-        t->root = reader_.readPrefab(*t->scene, file, problems);
+        std::vector<std::string> problems, warnings;
+        t->root = reader_.readPrefab(*t->scene, file, problems, &warnings);
+        for (auto& w : warnings) Console::log(w);
         if (!t->root) {
             for (auto& p : problems) Console::log(p);
             return nullptr;

@@ -2,7 +2,8 @@
 
 namespace game {
 
-// Registers GamePlay, LevelController and CounterthreeTwoOne under their scene names.
+// Registers GamePlay, LevelController and CounterthreeTwoOne under their scene names, and
+// GamePlay's scene check.
 void registerLevelComponents();
 
 } // namespace game

@@ -204,7 +204,7 @@ TEST_F(BrokenAssets, EveryProblemOfAFileIsReported) {
     EXPECT_TRUE(anyLineHas(problems, {"object \"Third\" (id p)", "duplicate id"})) << joined(problems);
 }
 
-TEST_F(BrokenAssets, DeepNestingIsAProblemNotACrash) {
+TEST_F(BrokenAssets, DeepChildrenAreAProblemNotACrash) {
     std::string children;
     for (int i = 0; i < 200; ++i) children = R"({"name": "n", "children": [)" + children + "]}";
     auto problems = read(R"({"objects": [)" + children + "]}");
@@ -213,9 +213,87 @@ TEST_F(BrokenAssets, DeepNestingIsAProblemNotACrash) {
     std::string arrays(100000, '[');
     problems = read(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"ints": )" + arrays);
     EXPECT_TRUE(anyLineHas(problems, {"bad JSON"})) << joined(problems);
+}
 
-    problems = read(panel(R"({"ints": )" + std::string(2000, '[') + std::string(2000, ']') + "}"));
-    EXPECT_TRUE(anyLineHas(problems, {kWhere + "\"ints[0]\"", "expected an integer"})) << joined(problems);
+// Values that cost far more to show or to hold than to write: every one gives one short line that
+// names the file (and the field where there is one), and nothing walks the value recursively.
+std::string manyOnes(int count) {
+    std::string s = "[1";
+    for (int i = 1; i < count; ++i) s += ",1";
+    return s + "]";
+}
+
+std::string nested(int depth, const std::string& inner = "") { return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']'); }
+
+const std::vector<Case>& hostileCases() {
+    static const std::vector<Case> table{
+        {"DeepListInAnIntList", panel(R"({"ints": )" + nested(50000) + "}"), {kWhere + "\"ints\"", "nested more than 16 deep", "[[[["}},
+        {"DeepListInAReference", panel(R"({"other": )" + nested(50000) + "}"), {kWhere + "\"other\"", "nested more than 16 deep"}},
+        {"DeepListInAnEvent", panel(R"({"onFire": )" + nested(50000) + "}"), {kWhere + "\"onFire\"", "nested more than 16 deep"}},
+        {"JustOverTheValueDepth", panel(R"({"points": )" + nested(17, "1") + "}"), {kWhere + "\"points\"", "nested more than 16 deep"}},
+        {"DeepListAsAName", instance(R"({"id": "p", "name": )" + nested(50000) + "}"), {"scenes/broken.json", "\"name\" must be a string", "..."}},
+        {"DeepListAsAPosition", instance(R"({"id": "p", "name": "Panel", "transform": {"position": )" + nested(50000) + "}}"),
+         {"object \"Panel\" (id p), component Transform, field \"position\"", "expected a list of 3 numbers"}},
+        {"DeepListAsAnObject", instance(nested(50000)), {"scenes/broken.json", "must be a JSON object", "[[[["}},
+        {"DeepListAsAnEventArgument", listener(R"({"target": "btn", "action": "Receiver.SetTarget", "arg": )" + nested(10) + "}"),
+         {kWhere + "\"onFire[0]\"", "takes an object reference", "expected a reference"}},
+        {"HugeStringIntoAnInt", panel(R"({"count": ")" + std::string(1 << 20, 'x') + R"("})"), {kWhere + "\"count\"", "expected an integer", "xxx..."}},
+        {"HugeListIntoAString", panel(R"({"label": )" + manyOnes(100000) + "}"), {kWhere + "\"label\"", "expected a string", "[1,1,1", "..."}},
+        {"HugeNumber", panel(R"({"speed": 1)" + std::string(100000, '0') + "}"), {"scenes/broken.json: line 2", "number out of range '1000", "...'"}},
+        {"ControlCharactersInAKey", panel(R"({"a\nb": 1})"), {"field \"a\\nb\": Probe has no such field"}},
+        {"ControlCharactersInAName", instance(R"({"id": "p", "name": "A\u0000B\tC", "active": 1})"), {"object \"A\\u0000B\\tC\" (id p)", "\"active\""}},
+        {"RepeatedObjectKey", instance(R"({"id": "p", "name": "Panel", "name": "Other"})"), {"(id p)", "key \"name\" is written more than once"}},
+        {"RepeatedComponentKey", instance(R"({"id": "p", "name": "Panel", "components": [{"type": "Probe", "type": "Marker"}]})"),
+         {"object \"Panel\" (id p), component Probe", "key \"type\" is written more than once"}},
+        {"RepeatedFieldKey", panel(R"({"count": 1, "speed": 2, "count": 3})"), {"component Probe", "key \"count\" is written more than once"}},
+        {"RepeatedKeyAmongManyFields",
+         panel(R"({"count": 1, "speed": 2, "flag": true, "label": "a", "v2": [1, 2], "v3": [1, 2, 3], "v4": [1, 2, 3, 4], "ints": [], "floats": [], "label": "b"})"),
+         {"component Probe", "key \"label\" is written more than once"}},
+        {"RepeatedReferenceKey", panel(R"({"other": {"ref": "btn", "ref": "p"}})"), {kWhere + "\"other\"", "\"ref\" is written more than once"}},
+        {"RepeatedListenerKey", listener(R"({"target": "btn", "action": "Receiver.Ping", "action": "Receiver.Ping"})"),
+         {kWhere + "\"onFire[0]\"", "\"action\" is written more than once"}},
+        {"RepeatedTransformKey", instance(R"({"id": "p", "name": "Panel", "transform": {"position": [0, 0, 0], "position": [1, 1, 1]}})"),
+         {"(id p)", "key \"position\" is written more than once"}},
+        {"RepeatedOverride",
+         instance(R"({"prefab": "prefabs/pp.json", "id": "pp1", "overrides": {"fill/Probe": {"count": 1}, "fill/Probe": {"count": 2}}})"),
+         {"(id pp1)", "\"fill/Probe\" is written more than once"}},
+        {"RepeatedObjectsList", R"({"objects": [], "objects": [{"name": "A"}]})", {"scenes/broken.json: key \"objects\" is written more than once"}},
+    };
+    return table;
+}
+
+class HostileFile : public BrokenAssets, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(HostileFile, GivesOneShortLine) {
+    const Case& c = GetParam();
+    auto problems = read(c.text);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_TRUE(anyLineHas(problems, c.fragments)) << joined(problems).substr(0, 2000);
+    for (auto& line : problems) {
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line.substr(0, 300);
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 300);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileFile, ::testing::ValuesIn(hostileCases()), [](const auto& info) { return std::string(info.param.name); });
+
+// Files that would cost far more memory built than written are refused with one line.
+TEST_F(BrokenAssets, FilesThatWouldCostTooMuchAreRefused) {
+    std::string zeros = "0";
+    zeros.reserve(8'000'002);
+    for (int i = 0; i < 4'000'000; ++i) zeros += ",0";
+    auto problems = read(R"({"objects": [], "_n": [)" + zeros + "]}");
+    EXPECT_TRUE(anyLineHas(problems, {"scenes/broken.json: the file holds more than 4000000 JSON values"})) << joined(problems);
+
+    // 1,001 objects a prefab, 200 instances of it: a 10 KB scene of 200,200 objects
+    std::string children;
+    for (int i = 0; i < 1000; ++i) children += std::string(i ? "," : "") + "{}";
+    assets.write("prefabs/crowd.json", R"({"objects": [{"name": "Crowd", "children": [)" + children + "]}]}");
+    std::string instances;
+    for (int i = 0; i < 200; ++i) instances += std::string(i ? "," : "") + R"({"prefab": "prefabs/crowd.json"})";
+    problems = read(instance(instances));
+    EXPECT_TRUE(anyLineHas(problems, {"scenes/broken.json: the file holds more than 200000 objects"})) << joined(problems);
+    EXPECT_EQ(problems.size(), 1u) << joined(problems).substr(0, 2000);
 }
 
 TEST_F(BrokenAssets, MissingSceneFileAndEscapingScenePath) {

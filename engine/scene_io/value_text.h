@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/scene_io/json_tree.h"
+
+namespace engine {
+
+// How messages show a value from a file: compact JSON, cut off after 60 characters, so that a huge
+// or deeply nested value costs a short line and no recursion.
+std::string excerpt(const JsonValue& v);
+// A string from a file as JSON writes it, quotes included, cut off like an excerpt.
+std::string quote(std::string_view s);
+// A name from a file fit for a one-line message: control characters escaped as JSON does, cut off
+// after `limit` characters.
+std::string printable(std::string_view s, size_t limit = 80);
+// "a list", "an integer", ...
+const char* kindOf(const JsonValue& v);
+// "got a list [1,2]": the tail of a message about a value of the wrong kind.
+std::string got(const JsonValue& v);
+
+} // namespace engine
