@@ -194,7 +194,7 @@ const Target* FieldWriter::refTarget(const JsonValue& v, const std::string& ns, 
     }
     std::string_view id = r->string();
     const Target* t = ids_.find(ns, id);
-    if (!t) error = "no object with id \"" + printable(SceneIds::qualify(ns, id)) + "\"";
+    if (!t) error = "no object with id \"" + shownName(SceneIds::qualify(ns, id)) + "\"";
     return t;
 }
 
@@ -229,7 +229,7 @@ bool FieldWriter::reference(const FieldType& t, const JsonValue& v, const std::s
     if (!componentName.empty()) {
         only = ComponentRegistry::instance().find(componentName);
         if (!only) {
-            error = "unknown component type \"" + printable(componentName) + "\"";
+            error = "unknown component type \"" + shownName(componentName) + "\"";
             return false;
         }
     }
@@ -287,11 +287,11 @@ bool FieldWriter::listener(const JsonValue& v, const std::string& ns, EventListe
     }
     const Target* target = ids_.find(ns, t->string());
     if (!target) {
-        error = "listener target: no object with id \"" + printable(SceneIds::qualify(ns, t->string())) + "\"";
+        error = "listener target: no object with id \"" + shownName(SceneIds::qualify(ns, t->string())) + "\"";
         return false;
     }
     std::string action(a->string());
-    const std::string shown = printable(action); // for messages
+    const std::string shown = shownName(action); // for messages
     size_t dot = action.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == action.size()) {
         error = "action \"" + shown + "\" must be written \"Type.Method\"";
@@ -311,12 +311,12 @@ bool FieldWriter::listener(const JsonValue& v, const std::string& ns, EventListe
     } else {
         const ComponentType* type = ComponentRegistry::instance().find(l.component);
         if (!type) {
-            error = "action \"" + shown + "\": unknown component type \"" + printable(l.component) + "\"";
+            error = "action \"" + shown + "\": unknown component type \"" + shownName(l.component) + "\"";
             return false;
         }
         const MethodInfo* m = type->method(l.method);
         if (!m) {
-            error = "action \"" + shown + "\": " + l.component + " has no bindable method \"" + printable(l.method) + "\" (" + methodNames(*type) + ")";
+            error = "action \"" + shown + "\": " + l.component + " has no bindable method \"" + shownName(l.method) + "\" (" + methodNames(*type) + ")";
             return false;
         }
         bool has = false;

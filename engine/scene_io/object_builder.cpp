@@ -151,12 +151,12 @@ std::unique_ptr<Transform> ObjectBuilder::makeTransform(const JsonValue& t, std:
     std::string name(t.string());
     const ComponentType* type = ComponentRegistry::instance().find(name);
     if (!type) {
-        problem = "unknown transform type \"" + printable(name) + "\"";
+        problem = "unknown transform type \"" + shownName(name) + "\"";
         return nullptr;
     }
     std::unique_ptr<Component> made = type->create ? type->create() : nullptr;
     if (!made || !isTransform(*made)) {
-        problem = "\"" + printable(name) + "\" is not a transform type";
+        problem = "\"" + shownName(name) + "\" is not a transform type";
         return nullptr;
     }
     return std::unique_ptr<Transform>(static_cast<Transform*>(made.release()));

@@ -89,7 +89,7 @@ void PrefabInstances::overrides(const JsonValue& list, const std::string& full, 
     problems_.checkRepeatedKeys(list, prefix + "overrides: ");
     for (size_t i = 0; i < list.size(); ++i) {
         std::string key(list.key(i));
-        const std::string shown = printable(key); // for messages
+        const std::string shown = shownName(key); // for messages
         const JsonValue& fields = list.value(i);
         size_t slash = key.rfind('/');
         if (slash == std::string::npos || slash == 0 || slash + 1 == key.size()) {
@@ -99,12 +99,12 @@ void PrefabInstances::overrides(const JsonValue& list, const std::string& full, 
         std::string inner = key.substr(0, slash), typeName = key.substr(slash + 1);
         const Target* t = ids_.find(full, inner);
         if (!t || t->component) {
-            problems_.add(prefix + "override \"" + shown + "\": the prefab has no object with id \"" + printable(inner) + "\"");
+            problems_.add(prefix + "override \"" + shown + "\": the prefab has no object with id \"" + shownName(inner) + "\"");
             continue;
         }
         const ComponentType* type = ComponentRegistry::instance().find(typeName);
         if (!type) {
-            problems_.add(prefix + "override \"" + shown + "\": unknown component type \"" + printable(typeName) + "\"");
+            problems_.add(prefix + "override \"" + shown + "\": unknown component type \"" + shownName(typeName) + "\"");
             continue;
         }
         Component* comp = nullptr;
@@ -114,7 +114,7 @@ void PrefabInstances::overrides(const JsonValue& list, const std::string& full, 
                 break;
             }
         if (!comp) {
-            problems_.add(Problems::where(src, *t->record) + ": override \"" + key + "\": the object has no " + printable(typeName) + " component");
+            problems_.add(Problems::where(src, *t->record) + ": override \"" + key + "\": the object has no " + shownName(typeName) + " component");
             continue;
         }
         if (!fields.isObject()) {

@@ -23,7 +23,7 @@ std::string SceneIds::read(const JsonValue& j, const std::string& prefix) {
     }
     std::string id(v->string());
     if (id.find('/') != std::string::npos || id[0] == '~') {
-        problems_.add(prefix + "id \"" + printable(id) + "\" may not contain '/' or start with '~' (they mark prefab instances)");
+        problems_.add(prefix + "id \"" + shownName(id) + "\" may not contain '/' or start with '~' (they mark prefab instances)");
         return {};
     }
     return id;
@@ -33,7 +33,7 @@ void SceneIds::add(const std::string& full, Target target, const std::string& pr
     auto [it, fresh] = ids_.try_emplace(full, target);
     if (fresh) return;
     const Record& first = *it->second.record;
-    problems_.add(prefix + "duplicate id \"" + printable(full) + "\" (already used by object \"" + printable(first.object->name()) + "\")");
+    problems_.add(prefix + "duplicate id \"" + shownName(full) + "\" (already used by object \"" + shownName(first.object->name()) + "\")");
 }
 
 const Target* SceneIds::find(const std::string& ns, std::string_view ref) const {

@@ -10,10 +10,10 @@ namespace engine::sceneio {
 
 std::string Problems::where(const Source& src, std::string_view name, std::string_view id, std::string_view component,
                             std::string_view field) {
-    std::string s = src.label + ": object \"" + printable(name) + "\"";
-    if (!id.empty()) s += " (id " + printable(id) + ")";
-    if (!component.empty()) s += ", component " + printable(component);
-    if (!field.empty()) s += ", field \"" + printable(field) + "\"";
+    std::string s = src.label + ": object \"" + shownName(name) + "\"";
+    if (!id.empty()) s += " (id " + shownName(id) + ")";
+    if (!component.empty()) s += ", component " + shownName(component);
+    if (!field.empty()) s += ", field \"" + shownName(field) + "\"";
     return s;
 }
 

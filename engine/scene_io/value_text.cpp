@@ -31,33 +31,6 @@ std::string quote(std::string_view s) {
     return q;
 }
 
-std::string printable(std::string_view s, size_t limit) {
-    std::string out;
-    for (char c : s) {
-        if (out.size() >= limit) {
-            out += "...";
-            break;
-        }
-        auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7f) {
-            out += c;
-            continue;
-        }
-        switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            default: {
-                static const char* hex = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[u >> 4];
-                out += hex[u & 15];
-            }
-        }
-    }
-    return out;
-}
-
 std::string excerpt(const JsonValue& v) {
     std::string out;
     struct Open {

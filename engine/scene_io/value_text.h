@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/printable.h"
 #include "engine/scene_io/json_tree.h"
 
 namespace engine {
@@ -12,9 +13,8 @@ namespace engine {
 std::string excerpt(const JsonValue& v);
 // A string from a file as JSON writes it, quotes included, cut off like an excerpt.
 std::string quote(std::string_view s);
-// A name from a file fit for a one-line message: control characters escaped as JSON does, cut off
-// after `limit` characters.
-std::string printable(std::string_view s, size_t limit = 80);
+// Names from a file (objects, ids, fields) in messages: made printable, and short.
+inline std::string shownName(std::string_view s) { return printable(s, 80); }
 // "a list", "an integer", ...
 const char* kindOf(const JsonValue& v);
 // "got a list [1,2]": the tail of a message about a value of the wrong kind.

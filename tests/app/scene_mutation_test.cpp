@@ -303,14 +303,6 @@ protected:
     }
 };
 
-TEST(ShippedScenes, ReadCleanBeforeAnyMutation) {
-    registerAllComponents();
-    for (auto& file : shippedFiles()) {
-        auto problems = engine::checkSceneText(kAssets, file, readFile(file));
-        EXPECT_TRUE(problems.empty()) << file << ": " << (problems.empty() ? "" : problems.front());
-    }
-}
-
 TEST_P(SceneMutation, EveryBrokenFileSaysWhy) {
     const Kind& kind = GetParam();
     int made = 0;
@@ -324,7 +316,7 @@ TEST_P(SceneMutation, EveryBrokenFileSaysWhy) {
             auto mutant = kind.mutate(f, pick);
             if (!mutant) continue;
             ++made;
-            auto problems = engine::checkSceneText(kAssets, name, mutant->text);
+            auto problems = engine::checkSceneText(kAssets, name, mutant->text); // the unbroken files read cleanly: ShippedAsset
             std::string all;
             for (auto& p : problems) all += p.substr(0, 300) + "\n";
             ASSERT_FALSE(problems.empty()) << name << " #" << i << " read cleanly";

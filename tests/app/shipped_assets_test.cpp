@@ -39,8 +39,9 @@ TEST_P(ShippedAsset, PassesTheValidator) {
     engine::SceneReader reader(kAssets, rt.service<engine::AssetLibrary>());
     engine::Scene scene(rt, file, -1);
     std::vector<std::string> problems;
-    bool read = file.starts_with("scenes/") ? reader.readScene(scene, file, problems)
-                                            : reader.readPrefab(scene, file, problems) != nullptr;
+    // the components' own checks count, as they do for --check-scenes
+    bool read = file.starts_with("scenes/") ? reader.readScene(scene, file, problems, &problems)
+                                            : reader.readPrefab(scene, file, problems, &problems) != nullptr;
     std::string lines;
     for (auto& p : problems) lines += p + "\n";
     EXPECT_TRUE(read) << lines;

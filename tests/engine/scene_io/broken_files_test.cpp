@@ -241,7 +241,7 @@ const std::vector<Case>& hostileCases() {
         {"HugeListIntoAString", panel(R"({"label": )" + manyOnes(100000) + "}"), {kWhere + "\"label\"", "expected a string", "[1,1,1", "..."}},
         {"HugeNumber", panel(R"({"speed": 1)" + std::string(100000, '0') + "}"), {"scenes/broken.json: line 2", "number out of range '1000", "...'"}},
         {"ControlCharactersInAKey", panel(R"({"a\nb": 1})"), {"field \"a\\nb\": Probe has no such field"}},
-        {"ControlCharactersInAName", instance(R"({"id": "p", "name": "A\u0000B\tC", "active": 1})"), {"object \"A\\u0000B\\tC\" (id p)", "\"active\""}},
+        {"ControlCharactersInAName", instance(R"({"id": "p", "name": "A\u0000B\tC", "active": 1})"), {"object \"A\\x00B\\tC\" (id p)", "\"active\""}},
         {"RepeatedObjectKey", instance(R"({"id": "p", "name": "Panel", "name": "Other"})"), {"(id p)", "key \"name\" is written more than once"}},
         {"RepeatedComponentKey", instance(R"({"id": "p", "name": "Panel", "components": [{"type": "Probe", "type": "Marker"}]})"),
          {"object \"Panel\" (id p), component Probe", "key \"type\" is written more than once"}},

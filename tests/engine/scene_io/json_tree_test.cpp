@@ -110,8 +110,6 @@ TEST(ValueText, ExcerptsAreShortCompactAndCutOff) {
         ASSERT_TRUE(tree);
         EXPECT_EQ(engine::excerpt(tree->root()), row.shown) << row.text.substr(0, 80);
     }
-    EXPECT_EQ(engine::printable(std::string("a\nb\0c", 5)), "a\\nb\\u0000c");
-    EXPECT_EQ(engine::printable(std::string(100, 'n'), 10), "nnnnnnnnnn...");
 }
 
 } // namespace
