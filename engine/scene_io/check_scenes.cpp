@@ -26,7 +26,7 @@ std::vector<std::string> jsonFiles(const std::filesystem::path& assetsDir, const
     for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator();
          it.increment(ec))
         if (it->is_regular_file(ec) && it->path().extension() == ".json")
-            files.push_back(std::filesystem::relative(it->path(), assetsDir, ec).generic_string());
+            files.push_back(it->path().lexically_relative(assetsDir).generic_string()); // through links, as found
     if (ec) problems.push_back(folder + ": cannot list the folder: " + ec.message());
     std::sort(files.begin(), files.end());
     return files;

@@ -18,7 +18,7 @@ namespace engine::sceneio {
 // Limits that keep a hostile file from costing more than a small multiple of its size.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20; // a hundred times the largest scene the game ships
 constexpr size_t kMaxValues = 4'000'000;            // 16 bytes each once parsed: 64 MB at most
-constexpr size_t kMaxObjects = 200'000;             // about 700 bytes each once built: 140 MB at most
+constexpr size_t kMaxObjects = 200'000;             // about 500 bytes each once built: 100 MB at most
 constexpr int kMaxDepth = 64;                       // nesting of children within one file
 constexpr size_t kMaxPrefabDepth = 16;              // prefabs inside prefabs
 constexpr int kMaxValueDepth = 16;                  // lists and objects in one field value (a list of vectors is 2)

@@ -130,6 +130,15 @@ TEST_F(SceneLoading, CheckScenesPassesTheFixtureFolder) {
     EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(SceneLoading, CheckScenesReadsFoldersThatAreLinksElsewhere) {
+    TempAssets assets, elsewhere;
+    for (const char* s : {"boot", "menu", "gameplay", "day", "night"}) assets.write(std::string("scenes/") + s + ".json", R"({"objects": []})");
+    elsewhere.write("prefabs/car.json", R"({"objects": [{"name": "Car"}]})");
+    std::filesystem::create_directory_symlink(elsewhere.path() / "prefabs", assets.path() / "prefabs");
+    std::ostringstream out;
+    EXPECT_EQ(checkScenes(assets.path(), out), 0) << out.str();
+}
+
 TEST_F(SceneLoading, CheckScenesReportsEveryProblemOfEveryFile) {
     TempAssets assets;
     for (const char* s : {"boot", "menu", "gameplay", "day"}) assets.write(std::string("scenes/") + s + ".json", R"({"objects": []})");
