@@ -6,6 +6,7 @@
 #include "engine/core/console.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/core/wall_clock.h"
 #include "engine/graphics/graphics_components.h"
 #include "engine/physics/physics_components.h"
 #include "engine/platform/analytics.h"
@@ -29,6 +30,7 @@
 #include "game/state/start_argument.h"
 #include "game/state/state_components.h"
 #include "game/town/town_components.h"
+#include "game/ui/ui_components.h"
 #include "game/world/Autopilot.h"
 #include "game/world/world_components.h"
 
@@ -52,6 +54,7 @@ void registerAllComponents() {
     game::registerWorldComponents();
     game::registerLevelComponents();
     game::registerMenuComponents();
+    game::registerUiMotionComponents();
 }
 
 std::filesystem::path assetsFolder(const Options& options) {
@@ -75,6 +78,8 @@ bool startGame(engine::Runtime& runtime, const Options& options, GameSession& se
 
     runtime.service<engine::NetworkReachability>().setReachable(!options.offline);
     runtime.service<engine::Analytics>().setDataFolder(session.data);
+    // Headless runs keep calendar time with their simulated clock, so a script's waits move it.
+    if (options.headless) engine::WallClock::of(runtime).followRuntime(runtime, std::chrono::system_clock::now());
     runtime.service<engine::UrlOpener>().setMode(options.headless ? engine::UrlOpener::Mode::Console
                                                                   : engine::UrlOpener::Mode::Desktop);
     engine::SceneFiles::install(runtime, session.assets);

@@ -15,6 +15,7 @@
 #include "game/menus/menu_components.h"
 #include "game/state/state_components.h"
 #include "game/town/town_components.h"
+#include "game/ui/ui_components.h"
 #include "game/world/world_components.h"
 
 namespace game::testing {
@@ -37,6 +38,7 @@ inline void registerEverything() {
     registerLevelComponents();
     registerWorldComponents();
     registerMenuComponents();
+    registerUiMotionComponents();
 }
 
 } // namespace game::testing

@@ -1,0 +1,27 @@
+#include "game/ui/DailyBonus.h"
+
+#include "engine/core/game_object.h"
+#include "engine/prefs/prefs.h"
+#include "game/state/ShowCoins.h"
+#include "game/state/constant.h"
+#include "game/state/soundManager.h"
+#include "game/ui/TimedUnlock.h"
+
+namespace game {
+
+void DailyBonus::Collect() {
+    playSound(&soundManager::click);
+    constant::setPrefValue(constant::coins, constant::getPrefValue(constant::coins) + coins);
+    if (coinsLabel) coinsLabel->showCoins();
+    if (!timer) return;
+    // A fresh target: the timer's display comes back and counts down to the next bonus.
+    engine::Prefs::deleteKey(timer->timePrefString);
+    engine::Prefs::deleteKey(timer->unlockPrefString);
+    if (engine::GameObject* display = timer->gameObject().parentObject()) display->setActive(true);
+}
+
+void DailyBonus::reflect(engine::Reflector<DailyBonus>& r) {
+    r.field("coins", &DailyBonus::coins).field("timer", &DailyBonus::timer).field("coinsLabel", &DailyBonus::coinsLabel).method("Collect", &DailyBonus::Collect);
+}
+
+} // namespace game
