@@ -4,6 +4,7 @@
 #include "engine/scene_io/asset_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/enable_event.h"
 #include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/key_navigation.h"
@@ -23,6 +24,7 @@ void registerUiComponents() {
     registry.add<Button>("Button");
     registry.add<UiGroup>("UiGroup");
     registry.add<KeyNavigation>("KeyNavigation");
+    registry.add<EnableEvent>("EnableEvent");
 
     AssetLibrary::registerKind(Sprite::kind, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         return loadSprite(file.string(), error);

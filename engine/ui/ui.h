@@ -3,7 +3,7 @@
 namespace engine {
 
 // Registers the UI components under their scene names: RectTransform, Canvas, Image, Text,
-// Button, UiGroup.
+// Button, UiGroup, KeyNavigation, EnableEvent.
 void registerUiComponents();
 
 } // namespace engine
