@@ -2,7 +2,8 @@
 
 namespace game {
 
-// Registers AutoTyping and EnvirnmentController under their scene names.
+// Registers the environment's components (sky, materials, fuel bar, delayed switching, subtitle
+// track) under their scene names.
 void registerEnvironmentComponents();
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/reflect.h"
 #include "game/level/CounterthreeTwoOne.h"
+#include "game/level/CutSceneController.h"
 #include "game/level/GamePlay.h"
 #include "game/level/LevelController.h"
 #include "game/level/gameplay_checks.h"
@@ -14,6 +15,7 @@ void registerLevelComponents() {
     registry.setCheck<GamePlay>(checkGamePlay);
     registry.add<LevelController>("LevelController");
     registry.add<CounterthreeTwoOne>("CounterthreeTwoOne");
+    registry.add<CutSceneController>("CutSceneController");
 }
 
 } // namespace game
