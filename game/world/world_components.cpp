@@ -16,6 +16,7 @@
 #include "game/world/ParkingPoints.h"
 #include "game/world/PassangerMove.h"
 #include "game/world/PlayerController.h"
+#include "game/world/WalkCycle.h"
 #include "game/world/checkPoints.h"
 #include "game/world/doorHandler.h"
 #include "game/world/trafficController.h"
@@ -38,6 +39,7 @@ void registerWorldComponents() {
     registry.add<BusControls>("BusControls");
     registry.add<DrivingRoute>("DrivingRoute");
     registry.add<Autopilot>("Autopilot");
+    registry.add<WalkCycle>("WalkCycle");
 }
 
 } // namespace game
