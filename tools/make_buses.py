@@ -20,11 +20,14 @@ to use the drivable prefabs.
 """
 
 import json
+import math
 import sys
 from pathlib import Path
 
 BOX, CYLINDER, CAPSULE, SPHERE = 0, 1, 2, 3
 WHEEL_Y = 0.3
+GROUND = WHEEL_Y - 0.55  # under the tyres
+FLOOR = 0.35  # the floor inside the door, a step of 0.6 above the ground
 BOTTOM = 0.0  # the body's underside above the origin
 GLASS = "#22303a"
 TYRE = "#181818"
@@ -228,6 +231,19 @@ def headlights(bus):
          "components": [{"type": "Light", "fields": dict(spot)}]} for side, sx in (("Left", -x), ("Right", x))]}
 
 
+def cutscene_camera(door_x, z):
+    """The camera a stop's cut scene looks through: out on the road ahead of the door, turned back to
+    the door and the shelter behind it."""
+    at = (door_x + 5.5, 2.4, z + 7.0)
+    look = (door_x + 0.8, 1.0, z - 0.5)
+    d = [look[i] - at[i] for i in range(3)]
+    yaw = math.degrees(math.atan2(d[0], d[2])) % 360
+    pitch = math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2])))
+    return {"id": "cutcam", "name": "CutSceneCamera", "active": False,
+            "transform": {"position": list(at), "rotation": [round(pitch, 1), round(yaw, 1), 0]},
+            "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "depth": 1}}]}
+
+
 def drivable(bus):
     """The gameplay scene's bus: a 12 t raycast vehicle with the model's wheels, door and lamps."""
     m = model(bus)["objects"][0]
@@ -235,14 +251,17 @@ def drivable(bus):
     door_x = bus["width"] / 2
     z = bus["door_z"]
     children += [
+        # the volume reaches just far enough from the side that a walker touching it climbs in at the door
         {"id": "boarding", "name": "BoardingVolume", "tag": "enterPassanger",
-         "transform": {"position": [door_x + 0.55, 1.0, z]},
+         "transform": {"position": [door_x + 0.5, 1.0, z]},
          "components": [{"type": "Rigidbody", "fields": {"mass": 1.0, "isKinematic": True, "useGravity": False}},
-                        {"type": "BoxCollider", "fields": {"size": [1.6, 2.0, 2.0], "isTrigger": True}}]},
-        {"id": "enter", "name": "EnterPosition", "transform": {"position": [door_x + 0.65, -0.6, z + 0.2],
+                        {"type": "BoxCollider", "fields": {"size": [0.8, 2.0, 2.0], "isTrigger": True}}]},
+        # on the pavement by the door, facing it; the exit is on the floor inside, facing out
+        {"id": "enter", "name": "EnterPosition", "transform": {"position": [door_x + 0.65, GROUND, z + 0.2],
                                                                "rotation": [0, 270, 0]}},
-        {"id": "exit", "name": "ExitPosition", "transform": {"position": [door_x + 0.65, -0.6, z - 5.0 * bus["length"] / 11.2],
+        {"id": "exit", "name": "ExitPosition", "transform": {"position": [door_x - 0.35, FLOOR, z - 0.2],
                                                              "rotation": [0, 90, 0]}},
+        cutscene_camera(door_x, z),
         headlights(bus),
         {"id": "badge", "name": "Badge", "active": False,
          "transform": {"position": [0, bus["height"] + 1.4, 0]},
@@ -262,6 +281,7 @@ def drivable(bus):
                 "headlights": {"ref": "headlights"}, "enterPosition": {"ref": "enter"}, "exitPosition": {"ref": "exit"},
                 "spriterender": {"ref": "badge"}, "confettiParticles": {"ref": "confetti"},
                 "doorOpenCloseAnimator": {"ref": "door", "component": "Animator"},
+                "cutsceneCamera": {"ref": "cutcam"},
                 "Distance": round(14.0 * max(1.0, bus["length"] / 11.2), 1), "hight": round(5.0 + (bus["height"] - 2.9), 1),
                 "tpsOffsety": 2.0}},
         ],

@@ -22,7 +22,7 @@ GameManager* registry() { return GameManager::instance.get(); }
 
 GamePlay* gameplay() {
     GameManager* r = registry();
-    return r ? r->gameplay.get() : nullptr;
+    return r ? dynamic_cast<GamePlay*>(r->gameplay.get()) : nullptr;
 }
 
 PlayerController* bus() {
@@ -108,7 +108,7 @@ void CutSceneController::onDisable() {
 void CutSceneController::showMessage() {
     GameManager* r = registry();
     if (!r || !r->autotyping) return;
-    LevelController* level = r->currentlevel.get();
+    auto* level = dynamic_cast<LevelController*>(r->currentlevel.get());
     if (!level || messageIndex < 0 || messageIndex >= static_cast<int>(level->objective.size())) {
         engine::Console::log(gameObject().name() + ": the level has no objective text " + std::to_string(messageIndex));
         return;

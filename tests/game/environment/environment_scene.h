@@ -16,7 +16,7 @@
 
 namespace game::testing {
 
-// The fixture environment scene on a fresh headless runtime, read with fresh shared materials.
+// The fixture environment scene on a fresh headless runtime (with its own fresh shared materials).
 class EnvironmentScene {
 public:
     static constexpr int kBuildIndex = 30;
@@ -24,7 +24,6 @@ public:
     EnvironmentScene() {
         registerEverything();
         engine::Console::setEcho(false);
-        engine::AssetLibrary::instance().clearCache();
         engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/tests/game/environment/assets");
         rt.registerScene(kBuildIndex, "environment", "scenes/environment.json");
         loaded = rt.loadSceneNow(kBuildIndex);
@@ -36,7 +35,7 @@ public:
     }
     std::shared_ptr<engine::Material> material(const std::string& file) {
         std::string error;
-        auto a = engine::AssetLibrary::instance().load("material", COACHLINE_SOURCE_DIR "/tests/game/environment/assets", file, error);
+        auto a = rt.service<engine::AssetLibrary>().load("material", COACHLINE_SOURCE_DIR "/tests/game/environment/assets", file, error);
         return std::dynamic_pointer_cast<engine::Material>(a);
     }
 

@@ -243,7 +243,7 @@ TEST(AnimatorFiles, PassengerClimbsWithRootMotionOnlyWhenAsked) {
         animator.setTrigger("upbus");
         rt.runFor(1.5);
         EXPECT_EQ(animator.currentState(), "seated");
-        EXPECT_NEAR(body.transform().position().y, rootMotion ? 0.7f : 0.0f, 0.02f);
+        EXPECT_NEAR(body.transform().position().y, rootMotion ? 0.6f : 0.0f, 0.02f); // the step into the bus
         animator.setTrigger("downbus");
         rt.runFor(1.2);
         EXPECT_EQ(animator.currentState(), "standing");
