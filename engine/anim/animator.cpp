@@ -93,7 +93,8 @@ void Animator::removeListener(int id) {
     eventListeners_.erase(id);
 }
 
-void Animator::awake() { rebind(); }
+// A component of the same object may have set a trigger before this one woke: keep it.
+void Animator::awake() { ensureBound(); }
 
 void Animator::fireEvent(const AnimatorController::Event& e) {
     // Like an animation event: every component of this object with a method of that name hears it.

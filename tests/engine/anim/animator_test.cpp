@@ -280,3 +280,29 @@ TEST(AnimRegistration, SceneNamesAndControllerFiles) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// Sets a trigger on its object's animator as it is enabled, before that animator (listed after
+// it) has woken, as a passenger's walker does on its first activation.
+class TriggerOnEnable : public Component {
+public:
+    void onEnable() override {
+        if (auto* a = gameObject().getComponent<Animator>()) a->setTrigger("open");
+    }
+};
+
+TEST_F(AnimFixture, ATriggerSetBeforeTheAnimatorWokeIsKept) {
+    auto& o = scene.createObject("door");
+    o.setActive(false);
+    o.addComponent<TriggerOnEnable>();
+    auto& door = o.addComponent<Animator>();
+    door.controller = controller(kDoor);
+    o.setActive(true);
+    rt.step(2);
+    EXPECT_EQ(door.currentState(), "opening");
+}
+
+} // namespace
+} // namespace engine
