@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,15 +18,17 @@
 namespace game::testing {
 
 // The fixture environment scene on a fresh headless runtime (with its own fresh shared materials).
+// `playState` sets the play state the scene reads, after the runtime has started it afresh.
 class EnvironmentScene {
 public:
     static constexpr int kBuildIndex = 30;
 
-    EnvironmentScene() {
+    explicit EnvironmentScene(const std::function<void()>& playState = {}) {
         registerEverything();
         engine::Console::setEcho(false);
         engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/tests/game/environment/assets");
         rt.registerScene(kBuildIndex, "environment", "scenes/environment.json");
+        if (playState) playState();
         loaded = rt.loadSceneNow(kBuildIndex);
     }
     engine::GameObject& object(const std::string& path) {

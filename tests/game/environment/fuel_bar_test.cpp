@@ -13,7 +13,6 @@ namespace {
 class FuelBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        constant::resetPlayState();
         ASSERT_TRUE(env.loaded);
         pop = &env.object("FuelPop");
         scaler = pop->getComponent<ScalingObjectFromEnvirnment>();

@@ -13,11 +13,7 @@
 namespace game::testing {
 namespace {
 
-class EnvironmentLoad : public ::testing::Test {
-protected:
-    void SetUp() override { constant::resetPlayState(); }
-    void TearDown() override { constant::resetPlayState(); }
-};
+using EnvironmentLoad = ::testing::Test;
 
 TEST_F(EnvironmentLoad, TheSkyOfTheChosenTimeOfDayTurnsByScaledTimeAndStandsStillWhilePaused) {
     struct Case {
@@ -26,8 +22,7 @@ TEST_F(EnvironmentLoad, TheSkyOfTheChosenTimeOfDayTurnsByScaledTimeAndStandsStil
     };
     for (const Case& c : {Case{3, "materials/sky_day.json"}, Case{4, "materials/sky_night.json"}}) {
         SCOPED_TRACE(c.environment);
-        constant::additiveSceneDayNightIndex = c.environment;
-        EnvironmentScene env;
+        EnvironmentScene env([&] { constant::additiveSceneDayNightIndex = c.environment; });
         ASSERT_TRUE(env.loaded);
         env.rt.step(1);
         auto& sky = env.rt.service<engine::RenderSettings>().skybox;
@@ -49,8 +44,7 @@ TEST_F(EnvironmentLoad, TheSkyOfTheChosenTimeOfDayTurnsByScaledTimeAndStandsStil
 }
 
 TEST_F(EnvironmentLoad, ASkyWithoutAMaterialForItsIndexKeepsItsPresetOneAndStillTurnsAndWithNoneDoesNothing) {
-    constant::additiveSceneDayNightIndex = 5;
-    EnvironmentScene env;
+    EnvironmentScene env([] { constant::additiveSceneDayNightIndex = 5; });
     ASSERT_TRUE(env.loaded);
     auto& skybox = *env.object("Sky").getComponent<Skybox>();
     auto preset = env.material("materials/sky_preset.json");
@@ -77,9 +71,10 @@ TEST_F(EnvironmentLoad, TheBusPaintTakesTheVariantOfTheColourIdDayOnlyForIndexTh
     for (const Case& c : {Case{3, 0, "materials/paint_day_red.json"}, Case{3, 1, "materials/paint_day_blue.json"},
                           Case{4, 1, "materials/paint_night_blue.json"}, Case{7, 0, "materials/paint_night_red.json"}}) {
         SCOPED_TRACE(std::to_string(c.environment) + " colour " + std::to_string(c.colour));
-        constant::additiveSceneDayNightIndex = c.environment;
-        constant::selectedtexurecolor = c.colour;
-        EnvironmentScene env;
+        EnvironmentScene env([&] {
+            constant::additiveSceneDayNightIndex = c.environment;
+            constant::selectedtexurecolor = c.colour;
+        });
         ASSERT_TRUE(env.loaded);
         auto paint = env.material("materials/paint.json");
         auto variant = env.material(c.variant);
@@ -89,8 +84,7 @@ TEST_F(EnvironmentLoad, TheBusPaintTakesTheVariantOfTheColourIdDayOnlyForIndexTh
 }
 
 TEST_F(EnvironmentLoad, AColourIdWithoutAVariantLeavesThePaintAndSaysSo) {
-    constant::selectedtexurecolor = 4;
-    EnvironmentScene env;
+    EnvironmentScene env([] { constant::selectedtexurecolor = 4; });
     ASSERT_TRUE(env.loaded);
     EXPECT_EQ(env.material("materials/paint.json")->color(), (engine::Color{0.8f, 0.8f, 0.8f, 1}));
     EXPECT_TRUE(env.console.contains("ChangeMaterialTexture on Paint: entry 0 has no day material for colour 4"));
@@ -104,8 +98,7 @@ TEST_F(EnvironmentLoad, TheCutSceneCopiesOfTheChosenBusAloneAreShownAndEntryZero
     for (const Case& c : {Case{0, {true, false, false, false, false}}, Case{2, {false, false, false, true, false}},
                           Case{1, {false, true, true, false, false}}, Case{3, {false, false, false, false, true}}}) {
         SCOPED_TRACE(c.bus);
-        constant::currentPlayer = c.bus;
-        EnvironmentScene env;
+        EnvironmentScene env([&] { constant::currentPlayer = c.bus; });
         ASSERT_TRUE(env.loaded);
         std::vector<bool> shown;
         for (const char* name : {"Copy0", "Copy1a", "Copy1b", "Copy2", "Copy3"}) shown.push_back(env.object(name).activeSelf());

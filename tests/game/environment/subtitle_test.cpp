@@ -9,7 +9,6 @@ namespace game::testing {
 namespace {
 
 TEST(SubtitleTrackTest, TheLabelShowsTheLineUnderThePlayheadAtItsWeightInWhiteAndNothingBetweenLines) {
-    constant::resetPlayState();
     EnvironmentScene env;
     ASSERT_TRUE(env.loaded);
     engine::Text& label = *env.object("Subtitle").getComponent<engine::Text>();
