@@ -23,6 +23,9 @@ GARAGE_Z = -300.0      # south of the town's last road (z = -200) and its blocks
 BUS_SPACING = 30.0     # far enough apart that one bus fills the view
 BUS_YAW = 210.0        # the bus shows its front and right-hand side with the door
 ORBIT_DISTANCE = 15.0
+# The view turns round a point this far to the bus's left, so the bus stands right of the panel.
+PIVOT_SHIFT = 2.0
+FLOOR_TOP = 0.03       # just above the environment's ground, which would otherwise show through
 PIVOT_HEIGHT = 1.6
 INK = "#ffffff"
 GOLD = "#ffd700"
@@ -150,10 +153,10 @@ def mode_panel():
 
 def spec_bar(bus_n, i, caption, value, y):
     bar_id = f"spec{bus_n}_{i}"
-    return node(f"Spec{i}", rect(pos=(0, y), size=(420, 36)), [], [
-        label("Name", caption, 24, INK, align=3, pos=(-130, 0), size=(160, 36)),
-        node("Back", rect(pos=(80, 0), size=(250, 22)), [image("#ffffff40", raycast=False)]),
-        node("Fill", rect(pos=(80, 0), size=(250, 22)),
+    return node(f"Spec{i}", rect(pos=(0, y), size=(380, 34)), [], [
+        label("Name", caption, 24, INK, align=3, pos=(-110, 0), size=(160, 34)),
+        node("Back", rect(pos=(80, 0), size=(210, 20)), [image("#ffffff40", raycast=False)]),
+        node("Fill", rect(pos=(80, 0), size=(210, 20)),
              [image(GOLD, raycast=False, type=3, fillAmount=value)], id=bar_id),
     ]), {"fillbar": {"ref": bar_id}, "fillbarValue": value}
 
@@ -163,30 +166,40 @@ def bus_specs(bus):
             ("SEATS", bus["seats"] / 90), ("SIZE", bus["length"] * bus["height"] / 50)]
 
 
+# The properties panel stands at the upper left; its faces put their buttons in the lower right
+# corner of the screen, where the price is.
+PROPS_POS = (220, -330)
+CORNER = (1080 - 220, -(720 - 90) + 330)  # the lower right corner's button, from the panel's centre
+
+
 def properties_panel(bus):
     n = bus["n"]
     bars, records = [], []
     for i, (caption, value) in enumerate(bus_specs(bus)):
         value = round(min(1.0, max(0.1, value)), 2)
-        obj, rec = spec_bar(n, i, caption, value, 10 - i * 42)
+        obj, rec = spec_bar(n, i, caption, value, 38 - i * 38)
         bars.append(obj)
         records.append(rec)
+    cx, cy = CORNER
     unlocked = node("Owned", rect(**FULL), [], [
-        label("Owned", "OWNED", 30, "#7dff9a", pos=(0, -120), size=(420, 44)),
+        label("Owned", "OWNED", 28, "#7dff9a", pos=(0, -125), size=(380, 40)),
+        button("Play", "PLAY", "MainMenu.CharcterPlaybtnPressed", color=GO, size=(300, 90), pos=(cx, cy), font=40,
+               id=f"play{n}"),
     ], id=f"owned{n}")
     locked = node("Locked", rect(**FULL), [], [
+        label("Locked", "LOCKED", 28, "#ff9a7d", pos=(0, -125), size=(380, 40)),
         button("Buy", "BUY", "charcterSelection.BuybtnPressed", target="garage_panel", color=GO,
-               size=(200, 66), pos=(-110, -130), font=30, id=f"buy{n}"),
+               size=(300, 90), pos=(cx, cy), font=40, id=f"buy{n}"),
         button("Try", "TRY FOR AN AD", "charcterSelection.WatchAdTOTryTrcuk", target="garage_panel", color=AD,
-               size=(210, 66), pos=(110, -130), font=22, id=f"try{n}"),
+               size=(300, 56), pos=(cx, cy + 180), font=22, id=f"try{n}"),
     ], id=f"locked{n}")
-    return node(f"Bus{n}Properties", rect((0, 0), pos=(250, 190), size=(460, 330)),
+    return node(f"Bus{n}Properties", rect((0, 1), pos=PROPS_POS, size=(420, 300)),
                 [image("#101820c0"), {"type": "unlockchar", "fields": {
                     "ColorID": n, "charID": n, "unlockpanel": {"ref": f"owned{n}"}, "lockedpanel": {"ref": f"locked{n}"},
                     "specifation": records}}],
-                [label("Name", bus["name"], 36, GOLD, pos=(0, 125), size=(440, 50)),
-                 label("Seats", f"{bus['seats']} seats  ·  {bus['length']:.1f} m", 22, INK, pos=(0, 85), size=(440, 34))]
-                + [node("Specs", rect(pos=(0, 0), size=(420, 200)), [], bars), unlocked, locked],
+                [label("Name", bus["name"], 34, GOLD, pos=(0, 115), size=(400, 46)),
+                 label("Seats", f"{bus['seats']} seats  ·  {bus['length']:.1f} m", 22, INK, pos=(0, 78), size=(400, 32))]
+                + [node("Specs", rect(pos=(0, 0), size=(380, 200)), [], bars), unlocked, locked],
                 id=f"props{n}", active=False)
 
 
@@ -225,8 +238,8 @@ def garage_panel():
         {"type": "GarageScroller", "fields": {
             "canvasGroup": {"ref": "garage_panel", "component": "UiGroup"}, "targetCamera": {"ref": "garage_camera"},
             "yMinLimit": 2, "yMaxLimit": 45, "orbitCenter": {"ref": "camera_rig"}}},
-        nav(back="garage_back", first="garage_play", keys=("left", "right"), buttons=("garage_prev", "garage_next")),
-    ], [
+        nav(back="garage_back", first="play1", keys=("left", "right"), buttons=("garage_prev", "garage_next")),
+    ], props + [
         label("Title", "GARAGE", 48, GOLD, anchor_min=(0.5, 1), pos=(0, -100), size=(400, 60)),
         button("Back", "BACK", "MainMenu.backCharacterPressed", color=MUTED, size=(180, 70), pos=(110, -110),
                anchor=(0, 1), font=28, id="garage_back"),
@@ -238,17 +251,15 @@ def garage_panel():
         button("CoinsAd", "WATCH AD: +200 COINS", "charcterSelection.watachadstogetCoins", target="garage_panel",
                color=AD, size=(300, 56), pos=(-180, -170), anchor=(1, 1), font=22, id="coins_ad_btn"),
         button("Previous", None, "charcterSelection.PreArrowPressed", target="garage_panel", color="#ffffff",
-               size=(110, 110), pos=(80, 40), anchor=(0, 0.5), sprite="sprites/arrow_left.png", id="garage_prev"),
+               size=(110, 110), pos=(-90, 80), anchor=(0.5, 0), sprite="sprites/arrow_left.png", id="garage_prev"),
         button("Next", None, "charcterSelection.nextArrowPressed", target="garage_panel", color="#ffffff",
-               size=(110, 110), pos=(-80, 40), anchor=(1, 0.5), sprite="sprites/arrow_right.png", id="garage_next"),
-        node("PricePlate", rect((1, 0), pos=(-200, 190), size=(300, 70)), [image("#101820c0")], [
+               size=(110, 110), pos=(90, 80), anchor=(0.5, 0), sprite="sprites/arrow_right.png", id="garage_next"),
+        node("PricePlate", rect((1, 0), pos=(-200, 180), size=(300, 64)), [image("#101820c0")], [
             label("Caption", "PRICE", 26, INK, pos=(-90, 0), size=(110, 60)),
             node("Icon", rect(pos=(-10, 0), size=(40, 40)), [image("#ffffff", raycast=False, sprite="sprites/coin.png")]),
-            label("Value", "0", 34, GOLD, id="price_txt", align=3, pos=(80, 0), size=(140, 60)),
+            label("Value", "0", 34, GOLD, id="price_txt", align=3, pos=(90, 0), size=(120, 60)),
         ]),
-        button("Play", "PLAY", "MainMenu.CharcterPlaybtnPressed", color=GO, size=(300, 90), pos=(-200, 90),
-               anchor=(1, 0), font=40, id="garage_play"),
-    ] + props + [not_enough, congrats], id="garage_panel", active=False)
+    ] + [not_enough, congrats], id="garage_panel", active=False)
 
 
 def level_button(level, locked):
@@ -331,19 +342,20 @@ def garage_world():
         n = bus["n"]
         x = (i - 2.5) * BUS_SPACING
         buses.append({"prefab": f"prefabs/buses/bus_{n}_showroom.json", "id": f"garage_bus{n}", "name": f"GarageBus{n}",
-                      "active": False, "transform": {"position": [x, 0.25, GARAGE_Z], "rotation": [0, BUS_YAW, 0]}})
+                      "active": False, "transform": {"position": [x, FLOOR_TOP + 0.25, GARAGE_Z], "rotation": [0, BUS_YAW, 0]}})
         points.append({"id": f"cam_point{n}", "name": f"CameraPoint{n}",
-                       "transform": {"position": [x, PIVOT_HEIGHT + bus["height"] / 4, GARAGE_Z]}})
-        bays.append({"name": f"Bay{n}", "transform": {"position": [x, 0.01, GARAGE_Z], "rotation": [0, BUS_YAW, 0],
+                       "transform": {"position": [x - PIVOT_SHIFT, FLOOR_TOP + PIVOT_HEIGHT + bus["height"] / 4, GARAGE_Z]}})
+        bays.append({"name": f"Bay{n}", "transform": {"position": [x, FLOOR_TOP + 0.01, GARAGE_Z], "rotation": [0, BUS_YAW, 0],
                                                        "scale": [bus["width"] + 1.6, 0.02, bus["length"] + 2]},
                      "components": [{"type": "Shape", "fields": {"mesh": 0, "color": "#d9b23a", "static": True}}]})
-    floor = {"name": "Floor", "transform": {"position": [0, -0.2, GARAGE_Z]},
+    floor = {"name": "Floor", "transform": {"position": [0, FLOOR_TOP - 0.2, GARAGE_Z]},
              "components": [{"type": "BoxCollider", "fields": {"size": [220, 0.4, 60]}}],
              "children": [{"name": "Slab", "transform": {"scale": [220, 0.4, 60]},
                            "components": [{"type": "Shape", "fields": {"mesh": 0, "color": "#8d9299", "static": True}}]}]}
     first = BUSES[0]
     rig = {"id": "camera_rig", "name": "CameraRig",
-           "transform": {"position": [-2.5 * BUS_SPACING, PIVOT_HEIGHT + first["height"] / 4, GARAGE_Z]},
+           "transform": {"position": [-2.5 * BUS_SPACING - PIVOT_SHIFT, FLOOR_TOP + PIVOT_HEIGHT + first["height"] / 4,
+                                      GARAGE_Z]},
            "children": [{"id": "garage_camera", "name": "GarageCamera",
                          "transform": {"position": [0, 0, -ORBIT_DISTANCE]},
                          "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "depth": 1, "clearFlags": 0,

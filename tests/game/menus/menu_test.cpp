@@ -156,7 +156,7 @@ TEST_F(MenuTest, TheEnvironmentBehindTheGarageShowsOnlyWhileTheGarageIsUp) {
     EXPECT_FALSE(menu().envirnement->activeInHierarchy());
     toGarage(1);
     EXPECT_TRUE(menu().envirnement->activeInHierarchy());
-    press(std::string(kGarage) + "/Play");
+    press(std::string(kGarage) + "/Bus1Properties/Owned/Play");
     EXPECT_TRUE(active(kLevels));
     EXPECT_FALSE(menu().envirnement->activeInHierarchy());
     press(std::string(kLevels) + "/Back");
@@ -173,7 +173,7 @@ void MenuTest::playFromGarage(bool online) {
     toGarage(1);
     network().close(); // Play's interstitial
     rt.runFor(3);      // and the next one loaded
-    press(std::string(kGarage) + "/Play");
+    press(std::string(kGarage) + "/Bus1Properties/Owned/Play");
     EXPECT_TRUE(active(kLevels));
     EXPECT_EQ(network().fullScreenAd().has_value(), online);
     EXPECT_EQ(active(kOverlay), !online) << "the overlay waits for the interstitial to close";
