@@ -277,6 +277,9 @@ bool runScreenshot(StepRun& s) {
     return s.hooks.screenshot(s.arg(0), s.error);
 }
 
+// A tap lasts one frame of the headless clock; the window's frames are about as long.
+constexpr double kOneFrame = 1.0 / 60;
+
 // Every step a script can take, in the order --help lists them. A new verb is one row.
 const std::vector<ScriptVerb>& verbs() {
     static const std::vector<ScriptVerb> table{
@@ -301,6 +304,13 @@ const std::vector<ScriptVerb>& verbs() {
              engine::Input::of(s.runtime).pressKey(s.arg(0));
              s.heldKey = s.arg(0);
              s.wait = seconds(s.arg(1));
+             return true;
+         }},
+        {"key", {{"KEY", Arg::Key}}, "tap a key: down for one frame, then up (menus: return, escape, arrows)", nullptr,
+         [](StepRun& s) {
+             engine::Input::of(s.runtime).pressKey(s.arg(0));
+             s.heldKey = s.arg(0);
+             s.wait = kOneFrame;
              return true;
          }},
         {"expect-active", {{"PATH", Arg::Word}}, "the object is active in the hierarchy", nullptr,
