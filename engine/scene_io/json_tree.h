@@ -34,9 +34,10 @@ public:
 
     // Elements of an array, members of an object.
     size_t size() const { return isArray() || isObject() ? count_ : 0; }
+    // Elements of an array (an object's members go through key() and value()).
     const JsonValue& operator[](size_t i) const { return first_[i]; }
-    const JsonValue* begin() const { return first_; }
-    const JsonValue* end() const { return first_ + size(); }
+    const JsonValue* begin() const { return isArray() ? first_ : nullptr; }
+    const JsonValue* end() const { return isArray() ? first_ + count_ : nullptr; }
 
     // Members of an object, in the order the file writes them.
     std::string_view key(size_t i) const { return first_[2 * i].string(); }

@@ -35,7 +35,7 @@ SceneFiles& SceneFiles::install(Runtime& runtime, std::filesystem::path assetsDi
     runtime.setService(files);
     runtime.setSceneLoader([self](Scene& scene, const std::string& file) {
         std::vector<std::string> problems, warnings;
-        bool ok = self->reader().readScene(scene, file, problems, &warnings);
+        bool ok = self->read(scene, file, problems, &warnings);
         for (auto& w : warnings) Console::log(w);
         if (ok) return true;
         for (auto& p : problems) Console::log(p);
@@ -47,8 +47,9 @@ SceneFiles& SceneFiles::install(Runtime& runtime, std::filesystem::path assetsDi
     return *self;
 }
 
-bool SceneFiles::read(Scene& scene, const std::string& file, std::vector<std::string>& problems) const {
-    return reader_.readScene(scene, file, problems);
+bool SceneFiles::read(Scene& scene, const std::string& file, std::vector<std::string>& problems,
+                      std::vector<std::string>* warnings) const {
+    return reader_.readScene(scene, file, problems, warnings);
 }
 
 GameObject* SceneFiles::instantiatePrefab(const std::string& file, Transform* parent) {

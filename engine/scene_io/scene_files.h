@@ -31,8 +31,10 @@ public:
     const std::filesystem::path& assetsDir() const { return reader_.assetsDir(); }
     const SceneReader& reader() const { return reader_; }
 
-    // Reads a scene file into a scene that is not running yet; every problem is one line.
-    bool read(Scene& scene, const std::string& file, std::vector<std::string>& problems) const;
+    // Reads a scene file into a scene that is not running yet; every problem is one line, and so is
+    // every finding of the components' own checks (SceneReader).
+    bool read(Scene& scene, const std::string& file, std::vector<std::string>& problems,
+              std::vector<std::string>* warnings = nullptr) const;
 
     // A live copy of a prefab file in the active scene (or under `parent`), woken at once. The file
     // is read once and kept as a template. nullptr, after one console line per problem, when broken.

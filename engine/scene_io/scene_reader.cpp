@@ -1,11 +1,9 @@
 #include "engine/scene_io/scene_reader.h"
 
 #include <exception>
-#include <optional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
-#include "engine/core/transform.h"
 #include "engine/scene_io/field_writer.h"
 #include "engine/scene_io/object_builder.h"
 #include "engine/scene_io/scene_documents.h"
