@@ -27,12 +27,13 @@
 namespace game {
 namespace {
 
-constexpr const char* kStartEvents[3] = {"Start_CareerMode_Day_LevelNo_", "Start_CareerMode_Night_LevelNo_",
-                                         "Start_RaceMode_LevelNo_"};
-constexpr const char* kCompleteEvents[3] = {"Complete_CareerMode_Day_LevelNo_", "Complete_CareerMode_Night_LevelNo_",
-                                            "Complete_RaceMode_LevelNo_"};
-constexpr const char* kFailedEvents[3] = {"Failed_CareerMode_Day_LevelNo_", "Failed_CareerMode_Night_LevelNo_",
-                                          "Failed_RaceMode_LevelNo_"};
+// Analytics event prefixes by mode, the level number follows.
+constexpr const char* kStartEvents[kModeCount] = {"Start_CareerMode_Day_LevelNo_", "Start_CareerMode_Night_LevelNo_",
+                                                  "Start_RaceMode_LevelNo_"};
+constexpr const char* kCompleteEvents[kModeCount] = {"Complete_CareerMode_Day_LevelNo_",
+                                                     "Complete_CareerMode_Night_LevelNo_", "Complete_RaceMode_LevelNo_"};
+constexpr const char* kFailedEvents[kModeCount] = {"Failed_CareerMode_Day_LevelNo_", "Failed_CareerMode_Night_LevelNo_",
+                                                   "Failed_RaceMode_LevelNo_"};
 
 void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->setActive(active);
@@ -295,7 +296,7 @@ void GamePlay::setAnalaytics(const std::string& logvalue) {
     if (FbAnalytics::Instance) FbAnalytics::Instance->LogEvent(logvalue);
 }
 
-void GamePlay::sendLevelEvent(const char* const (&prefixes)[3]) {
+void GamePlay::sendLevelEvent(const char* const (&prefixes)[kModeCount]) {
     int mode = constant::currentMode;
     if (mode < kCareerDay || mode > kModeCount) return;
     setAnalaytics(prefixes[mode - 1] + std::to_string(constant::currentLevel));

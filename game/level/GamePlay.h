@@ -159,7 +159,7 @@ private:
     void endLevel(bool won);
     engine::Routine racingOutcome(bool won);
     void finishOutcome(bool won);
-    void sendLevelEvent(const char* const (&prefixes)[3]);
+    void sendLevelEvent(const char* const (&prefixes)[kModeCount]);
 };
 
 } // namespace game
