@@ -5,6 +5,7 @@
 #include "engine/core/console.h"
 #include "engine/core/game_object.h"
 #include "game/state/constant.h"
+#include "game/state/numbering.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void MaterialChanged::reflect(engine::RecordReflector<MaterialChanged>& r) {
 }
 
 void ChangeMaterialTexture::onEnable() {
-    bool day = constant::additiveSceneDayNightIndex == 3;
+    bool day = constant::additiveSceneDayNightIndex == kDayEnvironment;
     int colour = constant::selectedtexurecolor;
     for (size_t i = 0; i < changeMaterial.size(); ++i) {
         const MaterialChanged& entry = changeMaterial[i];

@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/render_settings.h"
 #include "game/state/constant.h"
+#include "game/state/numbering.h"
 
 namespace game {
 namespace {
@@ -12,8 +13,8 @@ constexpr double kTurnStep = 0.02;
 }
 
 void Skybox::start() {
-    if (daySkybox && constant::additiveSceneDayNightIndex == 3) currentMaterial = daySkybox;
-    else if (nightskybox && constant::additiveSceneDayNightIndex == 4) currentMaterial = nightskybox;
+    if (daySkybox && constant::additiveSceneDayNightIndex == kDayEnvironment) currentMaterial = daySkybox;
+    else if (nightskybox && constant::additiveSceneDayNightIndex == kNightEnvironment) currentMaterial = nightskybox;
     if (!currentMaterial) return;
     gameObject().runtime().service<engine::RenderSettings>().skybox = currentMaterial;
     startRoutine(turn());
