@@ -359,7 +359,7 @@ def garage_world():
            "children": [{"id": "garage_camera", "name": "GarageCamera",
                          "transform": {"position": [0, 0, -ORBIT_DISTANCE]},
                          "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "depth": 1, "clearFlags": 0,
-                                                                      "farClipPlane": 900}}]}]}
+                                                                      "farClipPlane": 420}}]}]}
     return [{"name": "Garage", "children": [floor] + bays + [{"name": "Buses", "children": buses},
                                                            {"name": "CameraPoints", "children": points}]}, rig]
 
