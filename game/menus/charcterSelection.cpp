@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/menus/rewarded_pattern.h"
 #include "game/state/ShowCoins.h"
+#include "game/state/coins.h"
 #include "game/state/constant.h"
 #include "game/state/soundManager.h"
 
@@ -96,7 +97,7 @@ void charcterSelection::BuybtnPressed() {
         engine::Console::log("not coins");
         return;
     }
-    constant::setPrefValue(constant::coins, coins - price);
+    changeStoredCoins(-price);
     constant::setPrefValue(constant::unlockCharcter, 1, currectchar);
     refreshCoins();
     Onoffallcharcters(currectchar);
@@ -124,7 +125,7 @@ void charcterSelection::WatchAdTOTryTrcuk() {
 }
 
 void charcterSelection::oncoinsRewardedComplete() {
-    constant::setPrefValue(constant::coins, constant::getPrefValue(constant::coins) + kRewardCoins);
+    changeStoredCoins(kRewardCoins);
     refreshCoins();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/ShowCoins.h"
+#include "game/state/coins.h"
 #include "game/state/constant.h"
 #include "game/state/soundManager.h"
 #include "game/ui/TimedUnlock.h"
@@ -11,7 +12,7 @@ namespace game {
 
 void DailyBonus::Collect() {
     playSound(&soundManager::click);
-    constant::setPrefValue(constant::coins, constant::getPrefValue(constant::coins) + coins);
+    changeStoredCoins(coins);
     if (coinsLabel) coinsLabel->showCoins();
     if (!timer) return;
     // A fresh target: the timer's display comes back and counts down to the next bonus.

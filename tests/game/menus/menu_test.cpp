@@ -29,6 +29,7 @@
 #include "game/menus/MainMenu.h"
 #include "game/menus/charcterSelection.h"
 #include "game/menus/menu_links.h"
+#include "game/state/coins.h"
 #include "game/state/constant.h"
 #include "game/state/numbering.h"
 #include "tests/game/register_everything.h"
@@ -363,6 +364,19 @@ TEST_F(MenuTest, BuyingTakesThePriceWhenTheCoinsCoverItAndShowsThePanelWhenNot) 
     EXPECT_TRUE(active(std::string(kGarage) + "/Bus2Properties/Owned"));
     EXPECT_FALSE(active(std::string(kGarage) + "/Bus2Properties/Locked"));
     EXPECT_EQ(text(std::string(kGarage) + "/Coins/Value"), "0");
+}
+
+TEST_F(MenuTest, TheGaragesRewardedCoinsStopAtTheLimitOfTheBalance) {
+    open(true);
+    toGarage(1);
+    network().close();
+    rt.runFor(3);
+    engine::Prefs::setInt("Coins", kMaxCoins - 100);
+    press(std::string(kGarage) + "/CoinsAd");
+    ASSERT_TRUE(network().watchToEnd());
+    network().close();
+    rt.step(2);
+    EXPECT_EQ(engine::Prefs::getInt("Coins"), kMaxCoins);
 }
 
 TEST_F(MenuTest, TheGaragesAdsPayTwoHundredCoinsOrLendTheBusForOneLevel) {

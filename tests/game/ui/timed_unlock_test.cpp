@@ -7,6 +7,7 @@
 #include "engine/core/wall_clock.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
+#include "game/state/coins.h"
 #include "game/state/constant.h"
 #include "game/ui/DailyBonus.h"
 #include "game/ui/TimedUnlock.h"
@@ -166,6 +167,14 @@ TEST_F(TimedUnlockTest, ADailyBonusPaysAndStartsTheNextWait) {
     EXPECT_EQ(engine::Prefs::getInt("UNLOCK_STATUS_"), 0);
     seconds(0.1);
     EXPECT_EQ(label->text(), "23:59:59");
+}
+
+TEST_F(TimedUnlockTest, ADailyBonusStopsAtTheLimitOfTheBalance) {
+    auto& bonus = button.gameObject().addComponent<DailyBonus>();
+    bonus.coins = 250;
+    engine::Prefs::setInt("Coins", kMaxCoins - 100);
+    bonus.Collect();
+    EXPECT_EQ(constant::getPrefValue(constant::coins), kMaxCoins);
 }
 
 } // namespace
