@@ -120,24 +120,28 @@ protected:
     }
 };
 
-TEST_F(RamTest, RammedTrafficExplodesAtNightAndInRacingButNotByDay) {
-    struct Case {
-        int mode;
-        const char* tag;
-        bool destroyed;
-    } cases[] = {{1, "Player", false}, {2, "Player", true}, {3, "Player", true}, {3, "opposite", true},
-                 {2, "opposite", true}, {1, "opposite", false}, {3, "Untagged", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("mode ") + std::to_string(c.mode) + " " + c.tag);
-        for (auto* root : scene.rootObjects())
-            if (root != &registry->gameObject()) rt.destroy(*root);
-        rt.step(1);
-        constant::currentMode = c.mode;
-        build(false);
-        EXPECT_EQ(ram(c.tag), c.destroyed);
-        EXPECT_EQ(effectsSpawned(), c.destroyed ? 1 : 0);
-    }
+struct RamCase {
+    int mode;
+    const char* tag;
+    bool destroyed;
+};
+
+// One world per case: a car left over from one ram cannot be hit by the next.
+class RamTable : public RamTest, public ::testing::WithParamInterface<RamCase> {};
+
+TEST_P(RamTable, RammedTrafficExplodesAtNightAndInRacingButNotByDay) {
+    const RamCase& c = GetParam();
+    constant::currentMode = c.mode;
+    build(false);
+    EXPECT_EQ(ram(c.tag), c.destroyed);
+    EXPECT_EQ(effectsSpawned(), c.destroyed ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RamTable,
+                         ::testing::Values(RamCase{1, "Player", false}, RamCase{2, "Player", true}, RamCase{3, "Player", true},
+                                           RamCase{3, "opposite", true}, RamCase{2, "opposite", true},
+                                           RamCase{1, "opposite", false}, RamCase{3, "Untagged", false}),
+                         [](const auto& info) { return "mode" + std::to_string(info.param.mode) + "_" + info.param.tag; });
 
 TEST_F(RamTest, TheOpponentsPathCarrierNeverExplodes) {
     constant::currentMode = 3;
