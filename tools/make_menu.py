@@ -122,11 +122,24 @@ def main_panel():
     ])
 
 
+def progress(mode, id):
+    """The share of the mode's levels reached, as a bar and a percentage (filled each time it shows)."""
+    return node("Progress", rect(pos=(0, -105), size=(280, 50)),
+                [{"type": "Percentagebar", "fields": {"perTxt": {"ref": f"{id}_pct"}, "fillbar": {"ref": f"{id}_bar"},
+                                                      "modenumber": mode}}], [
+        node("Back", rect(pos=(0, 10), size=(280, 16)), [image("#00000060", raycast=False)]),
+        node("Fill", rect(pos=(0, 10), size=(280, 16)), [image(GOLD, raycast=False, type=3, fillAmount=0.0)],
+             id=f"{id}_bar"),
+        label("Percent", "0%", 20, INK, id=f"{id}_pct", pos=(0, -14), size=(280, 26)),
+    ])
+
+
 def mode_card(name, caption, note, mode, x, id, color, active=True):
     return button(name, None, "MainMenu.ModetnPressed", arg=mode, color=color, size=(340, 300), pos=(x, -10),
                   id=id, active=active, extra=[
-                      label("Label", caption, 38, INK, pos=(0, 50), size=(320, 120)),
-                      label("Note", note, 24, INK, pos=(0, -80), size=(320, 80))])
+                      label("Label", caption, 38, INK, pos=(0, 60), size=(320, 120)),
+                      label("Note", note, 24, INK, pos=(0, -40), size=(320, 70)),
+                      progress(mode, id)])
 
 
 def mode_panel():
@@ -203,6 +216,24 @@ def properties_panel(bus):
                 id=f"props{n}", active=False)
 
 
+def daily_bonus():
+    """Coins once a day: the button waits behind its countdown until the day is over."""
+    timer = node("Countdown", rect(**FULL), [image("#1b2430", raycast=False)], [
+        label("Caption", "NEXT BONUS IN", 18, INK, pos=(-68, 0), size=(150, 40)),
+        node("Time", rect(pos=(80, 0), size=(130, 40)), [text("", 24, GOLD), {"type": "TimedUnlock", "fields": {
+            "timePrefString": "DAILY_BONUS_TIME", "unlockPrefString": "DAILY_BONUS_READY", "minutesToUnlock": 1440,
+            "timerTextComponent": {"ref": "bonus_time"}, "normalButton": {"ref": "bonus_btn"},
+            "unlock_popup": {"ref": "bonus_ready"}}}], id="bonus_time"),
+    ])
+    ready = label("Ready", "YOUR DAILY COINS ARE HERE!", 20, GOLD, id="bonus_ready", pos=(0, -46), size=(300, 30))
+    ready["active"] = False
+    bonus = button("DailyBonus", "DAILY BONUS: +100", "DailyBonus.Collect", target="bonus_btn", color="#8e44ad",
+                   size=(300, 56), pos=(-180, -235), anchor=(1, 1), font=22, id="bonus_btn", extra=[timer, ready])
+    bonus["components"].append({"type": "DailyBonus", "fields": {"coins": 100, "timer": {"ref": "bonus_time"},
+                                                                 "coinsLabel": {"ref": "garage_coins"}}})
+    return bonus
+
+
 def garage_panel():
     props = [properties_panel(b) for b in BUSES]
     not_enough = node("NotEnoughCoins", rect(**FULL), [image("#000000b0")], [
@@ -247,9 +278,10 @@ def garage_panel():
             image("#00000080"), {"type": "ShowCoins", "fields": {"coinsTxt": {"ref": "garage_coins_txt"}}}], [
             node("Icon", rect((0, 0.5), pos=(34, 0), size=(44, 44)), [image("#ffffff", raycast=False, sprite="sprites/coin.png")]),
             label("Value", "0", 34, GOLD, id="garage_coins_txt", pos=(20, 0), size=(180, 60)),
-        ]),
+        ], id="garage_coins"),
         button("CoinsAd", "WATCH AD: +200 COINS", "charcterSelection.watachadstogetCoins", target="garage_panel",
                color=AD, size=(300, 56), pos=(-180, -170), anchor=(1, 1), font=22, id="coins_ad_btn"),
+        daily_bonus(),
         button("Previous", None, "charcterSelection.PreArrowPressed", target="garage_panel", color="#ffffff",
                size=(110, 110), pos=(-90, 80), anchor=(0.5, 0), sprite="sprites/arrow_left.png", id="garage_prev"),
         button("Next", None, "charcterSelection.nextArrowPressed", target="garage_panel", color="#ffffff",
