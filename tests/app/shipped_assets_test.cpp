@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/scene_io/asset_library.h"
+#include "engine/scene_io/check_scenes.h"
 #include "engine/scene_io/scene_reader.h"
 
 namespace coachline {
@@ -55,11 +57,14 @@ INSTANTIATE_TEST_SUITE_P(Assets, ShippedAsset, ::testing::ValuesIn(shippedFiles(
     return name;
 });
 
-TEST(ShippedAssets, HoldTheFourScenesOfTheBuildAndSomePrefabs) {
+// As `--check-scenes` does it: every scene of a build index is there, and every file reads.
+TEST(ShippedAssets, TheWholeFolderPassesTheSceneCheck) {
+    registerAllComponents();
+    std::ostringstream out;
+    EXPECT_EQ(engine::checkScenes(kAssets, out), 0) << out.str();
     auto files = shippedFiles();
-    for (const char* scene : {"scenes/boot.json", "scenes/gameplay.json", "scenes/day.json", "scenes/night.json"})
-        EXPECT_NE(std::find(files.begin(), files.end(), scene), files.end()) << scene;
-    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) { return f.starts_with("prefabs/"); }));
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) { return f.starts_with("prefabs/"); }))
+        << "no prefabs found under " << kAssets;
 }
 
 } // namespace
