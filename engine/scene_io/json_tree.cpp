@@ -184,7 +184,9 @@ private:
 
 std::unique_ptr<JsonTree> JsonTree::parse(std::string_view text, size_t maxValues, std::string& error) {
     auto tree = std::make_unique<JsonTree>();
-    tree->values_.reserve(text.size() / 16 + 1); // scene files run to 10-20 bytes a value
+    // scene files run to 12-20 bytes a value, a third of them in strings: one block of each
+    tree->values_.reserve(text.size() / 12 + 1);
+    tree->strings_.reserve(text.size() / 3);
     JsonTreeBuilder builder(*tree, text, maxValues);
     bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
     if (!ok) {

@@ -1,5 +1,6 @@
 #include "engine/scene_io/value_text.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -29,6 +30,13 @@ std::string quote(std::string_view s) {
     std::string q = nlohmann::json(head).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (q.size() > kShown) q = q.substr(0, kShown - 3) + "...";
     return q;
+}
+
+std::string shownName(std::string_view s) {
+    constexpr size_t kLimit = 80; // a name, an id or a field path, not a paragraph
+    // every object's messages are prepared whether or not it has a problem: plain names go as they are
+    bool plain = s.size() <= kLimit && std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+    return plain ? std::string(s) : printable(s, kLimit);
 }
 
 std::string excerpt(const JsonValue& v) {

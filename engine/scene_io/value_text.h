@@ -14,7 +14,7 @@ std::string excerpt(const JsonValue& v);
 // A string from a file as JSON writes it, quotes included, cut off like an excerpt.
 std::string quote(std::string_view s);
 // Names from a file (objects, ids, fields) in messages: made printable, and short.
-inline std::string shownName(std::string_view s) { return printable(s, 80); }
+std::string shownName(std::string_view s);
 // "a list", "an integer", ...
 const char* kindOf(const JsonValue& v);
 // "got a list [1,2]": the tail of a message about a value of the wrong kind.
