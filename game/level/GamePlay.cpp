@@ -364,6 +364,7 @@ void GamePlay::rewardedintersitialComplete() {
     changeStoredCoins(totalcoins);
     totalcoins = doubledReward(totalcoins);
     setText(totalCoinsCollectedtxt, std::to_string(totalcoins));
+    coinsDoubled.invoke();
 }
 
 void GamePlay::nextbtnpressed() {
@@ -455,6 +456,7 @@ void GamePlay::reflect(engine::Reflector<GamePlay>& r) {
         .field("Failedtimetxt", &GamePlay::Failedtimetxt)
         .field("totalCoinsCollectedtxt", &GamePlay::totalCoinsCollectedtxt)
         .field("totalcoins", &GamePlay::totalcoins)
+        .field("coinsDoubled", &GamePlay::coinsDoubled)
         .field("oncevaluesetting", &GamePlay::oncevaluesetting)
         .field("currentTruckSelectionicon", &GamePlay::currentTruckSelectionicon)
         .field("iconforCongration", &GamePlay::iconforCongration)

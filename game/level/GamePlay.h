@@ -6,6 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/scene_event.h"
 #include "engine/routine/routine.h"
 #include "game/state/LevelFlow.h"
 #include "game/state/numbering.h"
@@ -59,6 +60,8 @@ public:
     engine::Ref<engine::Text> Failedtimetxt;
     engine::Ref<engine::Text> totalCoinsCollectedtxt;
     int totalcoins = 0;
+    // Heard by whatever shows the reward being doubled (coins flying to the counter).
+    engine::SceneEvent coinsDoubled;
     bool oncevaluesetting = false;
     engine::Ref<engine::Image> currentTruckSelectionicon;
     engine::Ref<engine::Image> iconforCongration;

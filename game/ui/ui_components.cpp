@@ -1,6 +1,7 @@
 #include "game/ui/ui_components.h"
 
 #include "engine/core/reflect.h"
+#include "game/ui/AutoHide.h"
 #include "game/ui/ButtonScaling.h"
 #include "game/ui/ChangeCanvasOverlay.h"
 #include "game/ui/CrossPromotionCard.h"
@@ -32,6 +33,7 @@ void registerUiMotionComponents() {
     registry.add<TimedUnlock>("TimedUnlock");
     registry.add<CrossPromotionCard>("CrossPromotionCard");
     registry.add<DailyBonus>("DailyBonus");
+    registry.add<AutoHide>("AutoHide");
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "engine/graphics/gizmos.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/constant.h"
+#include "game/ui/AutoHide.h"
 #include "game/ui/ChangeCanvasOverlay.h"
 #include "game/ui/DrawGizmo.h"
 #include "game/ui/Percentagebar.h"
@@ -118,6 +119,19 @@ TEST_F(UiMotionTest, ChangeCanvasOverlayDrawsTheCanvasThroughItsCamera) {
         EXPECT_EQ(uiCamera.activeSelf(), withCanvas);
         EXPECT_EQ(c->renderMode(), withCanvas ? engine::RenderMode::ScreenSpaceCamera : engine::RenderMode::ScreenSpaceOverlay);
         EXPECT_EQ(c->worldCamera(), withCanvas ? &uiCamera : nullptr);
+    }
+}
+
+TEST_F(UiMotionTest, AutoHideHidesItsObjectAfterEachShowingInRealTime) {
+    AutoHide& hide = preset<AutoHide>("overlay");
+    hide.delay = 0.5f;
+    paused(true);
+    for (int showing = 0; showing < 2; ++showing) {
+        hide.gameObject().setActive(true);
+        seconds(0.45);
+        EXPECT_TRUE(hide.gameObject().activeSelf()) << showing;
+        seconds(0.1);
+        EXPECT_FALSE(hide.gameObject().activeSelf()) << showing;
     }
 }
 
