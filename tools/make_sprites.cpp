@@ -280,6 +280,66 @@ Picture coin() {
     return p;
 }
 
+// Cards of the cross-promotion: pages of the game's own site, each a scene and a caption.
+Picture promoCard(int card, const Fonts& f) {
+    Picture p(384, 192);
+    const Rgba sky[] = {{0.10f, 0.14f, 0.32f, 1}, {0.98f, 0.62f, 0.20f, 1}, {0.32f, 0.66f, 0.92f, 1}};
+    p.fill(roundRect(0, 0, 384, 192, 18), sky[card]);
+    p.fill([](float, float y) { return y > 132; }, Rgba{0.22f, 0.23f, 0.26f, 1});       // road
+    for (float x = 12; x < 384; x += 48) p.fill(roundRect(x, 150, x + 26, 156, 2), kWhite);  // lane marks
+    if (card == 0) {  // night routes: a moon and lit windows
+        p.fill(circle(320, 46, 24), Rgba{0.98f, 0.95f, 0.80f, 1});
+        p.fill(circle(332, 40, 20), sky[0]);
+        for (float x : {30.f, 90.f, 150.f}) {
+            p.fill(roundRect(x, 70, x + 44, 132, 3), Rgba{0.16f, 0.18f, 0.26f, 1});
+            p.fill(roundRect(x + 10, 82, x + 20, 94, 1), Rgba{1.0f, 0.85f, 0.35f, 1});
+            p.fill(roundRect(x + 26, 104, x + 36, 116, 1), Rgba{1.0f, 0.85f, 0.35f, 1});
+        }
+    } else if (card == 1) {  // race day: a chequered flag
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 6; ++col) {
+                float x = 250 + static_cast<float>(col) * 16, y = 30 + static_cast<float>(row) * 16;
+                p.fill(roundRect(x, y, x + 16, y + 16, 0), (row + col) % 2 ? kInk : kWhite);
+            }
+        p.fill(roundRect(244, 30, 250, 132, 2), kInk);
+    } else {  // city map: roads crossing in blocks
+        p.fill(roundRect(240, 24, 360, 124, 8), Rgba{0.86f, 0.90f, 0.84f, 1});
+        p.fill(stroke(240, 74, 360, 74, 8), Rgba{0.95f, 0.76f, 0.20f, 1});
+        p.fill(stroke(300, 24, 300, 124, 8), Rgba{0.95f, 0.76f, 0.20f, 1});
+        p.fill(circle(300, 74, 9), Rgba{0.85f, 0.20f, 0.18f, 1});
+    }
+    // a small bus on the road
+    p.fill(roundRect(40, 112, 150, 148, 8), Rgba{0.86f, 0.16f, 0.14f, 1});
+    for (float x = 50; x < 140; x += 22) p.fill(roundRect(x, 118, x + 16, 130, 2), Rgba{0.72f, 0.88f, 0.98f, 1});
+    p.fill(circle(64, 150, 9), kInk);
+    p.fill(circle(126, 150, 9), kInk);
+    const char* caption[] = {"BY NIGHT", "RACE DAY", "CITY MAP"};
+    text(p, f.mid, caption[card], 120, 34, kWhite);
+    return p;
+}
+
+// The daily bonus: a wrapped present.
+Picture gift() {
+    Picture p(128, 128);
+    p.fill(roundRect(18, 52, 110, 118, 6), Rgba{0.85f, 0.20f, 0.22f, 1});
+    p.fill(roundRect(12, 38, 116, 58, 5), Rgba{0.92f, 0.28f, 0.28f, 1});
+    p.fill(roundRect(56, 38, 72, 118, 0), Rgba{0.98f, 0.82f, 0.16f, 1});
+    p.fill(ring(48, 28, 8, 14), Rgba{0.98f, 0.82f, 0.16f, 1});
+    p.fill(ring(80, 28, 8, 14), Rgba{0.98f, 0.82f, 0.16f, 1});
+    return p;
+}
+
+// The highlight a shine preset slides across a button: a soft slanted band.
+Picture shine() {
+    Picture p(64, 128);
+    for (int i = 0; i < 3; ++i) {
+        float w = 10 + static_cast<float>(i) * 8;
+        p.fill(polygon({{32 - w / 2 + 16, 0}, {32 + w / 2 + 16, 0}, {32 + w / 2 - 16, 128}, {32 - w / 2 - 16, 128}}),
+               Rgba{1, 1, 1, 0.22f});
+    }
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -314,6 +374,9 @@ int main(int argc, char** argv) {
     all.emplace_back("headlight", headlight());
     all.emplace_back("pause", pause());
     all.emplace_back("coin", coin());
+    for (int i = 0; i < 3; ++i) all.emplace_back("promo_" + std::to_string(i + 1), promoCard(i, f));
+    all.emplace_back("gift", gift());
+    all.emplace_back("shine", shine());
     int failed = 0;
     for (auto& [name, picture] : all) {
         std::string path = out + "/" + name + ".png";
