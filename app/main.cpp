@@ -11,6 +11,7 @@
 #include "app/ad_input.h"
 #include "app/automation.h"
 #include "app/game_setup.h"
+#include "app/launch_clock.h"
 #include "app/options.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/sdl/sdl_mixer_backend.h"
@@ -54,22 +55,30 @@ bool stopAt(const engine::Runtime& runtime, const coachline::Options& options) {
 
 // The simulated clock: exactly 1/60 s a frame, as fast as the machine goes. Full-screen ads take
 // the same keys and pointers as in the window, so a script runs the same either way.
-void runHeadless(engine::Runtime& runtime, const coachline::Options& options, coachline::ScriptRunner* script) {
+void runHeadless(engine::Runtime& runtime, const coachline::Options& options, coachline::ScriptRunner* script,
+                 coachline::LaunchClock& clock) {
     while (!runtime.quitRequested()) {
         if (script && script->advance(runtime) != coachline::ScriptRunner::Status::Running) break;
         if (stopAt(runtime, options)) break;
         runtime.step();
         coachline::handleAdInput(runtime);
+        clock.frameDone(runtime);
     }
 }
 
 // The window on the real clock, drawing every frame.
 int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coachline::ScriptRunner* script,
-               const std::filesystem::path& assets) {
+               const std::filesystem::path& assets, coachline::LaunchClock& clock) {
     std::string error;
     auto window = engine::Window::open({}, error);
     if (!window) return fail("cannot open a window: " + error + " (--headless runs without one)");
-    auto renderer = engine::Renderer::create({assets.string()}, error);
+    engine::RendererOptions drawing;
+    drawing.assetRoot = assets.string();
+    // a little over 1/60 s, so frames paced by vsync never count as missed
+    constexpr double kFrameBudget = 1.05 / 60;
+    drawing.renderScale = options.renderScale ? engine::RenderScale::fixed(*options.renderScale)
+                                              : engine::RenderScale::automatic(kFrameBudget);
+    auto renderer = engine::Renderer::create(drawing, error);
     if (!renderer) return fail("cannot draw: " + error);
     auto& audio = runtime.service<engine::AudioSystem>();
     audio.setBackend(engine::SdlMixerBackend::open());
@@ -102,6 +111,8 @@ int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coac
         coachline::handleAdInput(runtime);
         renderer->draw(runtime, window->width(), window->height());
         window->swapBuffers();
+        clock.framePresented();
+        clock.frameDone(runtime);
         // vsync paces the frames where it works; the target frame rate caps them where it does not
         int fps = runtime.time().targetFrameRate();
         if (fps > 0) {
@@ -119,6 +130,7 @@ int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coac
 } // namespace
 
 int main(int argc, char** argv) {
+    coachline::LaunchClock clock;
     std::string error;
     auto options = coachline::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) return fail(error);
@@ -170,8 +182,8 @@ int main(int argc, char** argv) {
     if (!coachline::startGame(runtime, *options, session, error)) return fail(error);
 
     if (options->headless) {
-        runHeadless(runtime, *options, script.get());
-    } else if (int status = runDesktop(runtime, *options, script.get(), assets); status != 0) {
+        runHeadless(runtime, *options, script.get(), clock);
+    } else if (int status = runDesktop(runtime, *options, script.get(), assets, clock); status != 0) {
         return status;
     }
     if (script && script->status() == coachline::ScriptRunner::Status::Failed) {

@@ -41,6 +41,8 @@ std::string usage() {
   --seconds N         stop after N seconds (a decimal number, mostly for --headless runs)
   --offline           behave as if there were no network
   --autopilot         drive the bus along the level's route by itself
+  --render-scale S    draw the 3D view at S (0.6 to 1) of the window's resolution, the UI always
+                      at full; "auto" (the default) lowers it while frames miss 60 per second
   --check-scenes      load every scene and prefab, print every problem, exit 1 if there are any
   --dump-prefs        print every stored preference as key=value, sorted by key, and exit
                       (exit 1 with the reason when the store cannot be read)
@@ -100,6 +102,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             auto v = path("a script file");
             if (!v) return std::nullopt;
             o.script = *v;
+        } else if (a == "--render-scale") {
+            auto v = value("auto or a number from 0.6 to 1");
+            if (!v) return std::nullopt;
+            double scale = 0;
+            if (*v == "auto") {
+                o.renderScale.reset();
+            } else if (parseDecimal(*v, scale) && scale >= 0.6 && scale <= 1) {
+                o.renderScale = static_cast<float>(scale);
+            } else {
+                error = "--render-scale needs auto or a number from 0.6 to 1, not \"" + engine::printable(*v) + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--seconds") {
             auto v = value("a number of seconds");
             if (!v) return std::nullopt;

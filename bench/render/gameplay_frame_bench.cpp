@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,7 @@ struct GameplayScreen {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<engine::Renderer> clearingRenderer; // clears the screen every frame
+    std::map<int, std::unique_ptr<engine::Renderer>> scaledRenderers; // by render scale in percent
     std::string error;
 
     GameplayScreen() {
@@ -59,6 +61,22 @@ struct GameplayScreen {
 GameplayScreen& screen() {
     static GameplayScreen s;
     return s;
+}
+
+// 0: the automatic scale the game starts with in the window.
+engine::Renderer* scaledRenderer(int percent) {
+    GameplayScreen& s = screen();
+    auto& r = s.scaledRenderers[percent];
+    // an automatic scale starts afresh at full resolution in every run
+    if ((!r || percent == 0) && s.renderer) {
+        r.reset();
+        engine::RendererOptions ro;
+        ro.assetRoot = COACHLINE_SOURCE_DIR "/assets";
+        ro.renderScale = percent ? engine::RenderScale::fixed(static_cast<float>(percent) / 100)
+                                 : engine::RenderScale::automatic(1.05 / 60);
+        r = engine::Renderer::create(ro, s.error);
+    }
+    return r.get();
 }
 
 // Opens the level of `start`, closes the first ad and the start panel, starts the engine and lets
@@ -91,13 +109,15 @@ bool openLevel(engine::Runtime& rt, const std::string& start, std::string& error
 
 enum class Frames { Drawn, DrawnOnAClearedScreen, NotDrawn };
 
-void drivingFrames(benchmark::State& state, const std::string& start, Frames frames = Frames::Drawn) {
+// `scale` in percent, 0 for automatic; -1 for the plain renderer at full resolution.
+void drivingFrames(benchmark::State& state, const std::string& start, Frames frames = Frames::Drawn, int scale = -1) {
     GameplayScreen& s = screen();
-    if (!s.renderer || !s.clearingRenderer) {
+    engine::Renderer* scaled = scale >= 0 ? scaledRenderer(scale) : nullptr;
+    if (!s.renderer || !s.clearingRenderer || (scale >= 0 && !scaled)) {
         state.SkipWithError(("no GL: " + s.error).c_str());
         return;
     }
-    engine::Renderer& renderer = frames == Frames::DrawnOnAClearedScreen ? *s.clearingRenderer : *s.renderer;
+    engine::Renderer& renderer = scaled ? *scaled : frames == Frames::DrawnOnAClearedScreen ? *s.clearingRenderer : *s.renderer;
     // The other renderer may have drawn on the screen last.
     renderer.forgetScreen();
     bool draw = frames != Frames::NotDrawn;
@@ -107,7 +127,9 @@ void drivingFrames(benchmark::State& state, const std::string& start, Frames fra
         if (!openLevel(rt, start, error)) {
             state.SkipWithError(error.c_str());
         } else {
-            for (int i = 0; i < 30; ++i) {
+            // an automatic scale gets five seconds to settle
+            int warmUp = scale == 0 ? 300 : 30;
+            for (int i = 0; i < warmUp; ++i) {
                 rt.step();
                 renderer.draw(rt, kWidth, kHeight);
             }
@@ -130,6 +152,7 @@ void drivingFrames(benchmark::State& state, const std::string& start, Frames fra
             state.counters["draw_calls"] = renderer.stats().drawCalls;
             state.counters["triangles"] = renderer.stats().triangles;
             state.counters["shapes"] = renderer.stats().shapes;
+            state.counters["render_scale"] = renderer.renderScale().value();
         }
     }
 }
@@ -140,6 +163,15 @@ void BM_GameplayRacingFrame(benchmark::State& state) { drivingFrames(state, "3,1
 void BM_GameplayDayFrameWithoutDrawing(benchmark::State& state) { drivingFrames(state, "1,1,1", Frames::NotDrawn); }
 void BM_GameplayDayFrameOnAClearedScreen(benchmark::State& state) { drivingFrames(state, "1,1,1", Frames::DrawnOnAClearedScreen); }
 
+// The 3D view at a lower resolution under the full-resolution HUD, and with the automatic scale
+// (its warm-up frames let it settle first).
+void scaledFrames(benchmark::State& state, const std::string& start) {
+    drivingFrames(state, start, Frames::Drawn, static_cast<int>(state.range(0)));
+}
+void BM_GameplayDayFrameScaled(benchmark::State& state) { scaledFrames(state, "1,1,1"); }
+void BM_GameplayNightFrameScaled(benchmark::State& state) { scaledFrames(state, "2,1,1"); }
+void BM_GameplayRacingFrameScaled(benchmark::State& state) { scaledFrames(state, "3,1,1"); }
+
 constexpr int kFrames = 600;
 
 BENCHMARK(BM_GameplayDayFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
@@ -148,6 +180,10 @@ BENCHMARK(BM_GameplayRacingFrame)->Iterations(kFrames)->Unit(benchmark::kMillise
 BENCHMARK(BM_GameplayDayFrameWithoutDrawing)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 // As a GPU would draw it: the screen cleared before every frame.
 BENCHMARK(BM_GameplayDayFrameOnAClearedScreen)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+// Arguments: the render scale in percent, 0 for automatic.
+BENCHMARK(BM_GameplayDayFrameScaled)->ArgName("render_scale")->Arg(80)->Arg(60)->Arg(0)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_GameplayNightFrameScaled)->ArgName("render_scale")->Arg(80)->Arg(60)->Arg(0)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_GameplayRacingFrameScaled)->ArgName("render_scale")->Arg(80)->Arg(60)->Arg(0)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 // The day frame with the main thread's own CPU time: what the game and the GL driver's vertex
 // stage cost before the rasteriser threads take over.
 BENCHMARK(BM_GameplayDayFrame)->Name("BM_GameplayDayFrame/main_thread_cpu")->Iterations(kFrames)->Unit(benchmark::kMillisecond);

@@ -2,9 +2,11 @@
 
 #include <epoxy/gl.h>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics_world.h"
@@ -30,6 +32,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
     r->ui_ = std::make_unique<UiPass>(*r->textures_, options.defaultFont, options.assetRoot);
     if (!r->scene_->init(error) || !r->ui_->init(error)) return nullptr;
     r->scene_->keepScreenBetweenFrames(options.keepScreenOnSoftwareGl && softwareGl());
+    r->scale_ = options.renderScale;
+    if (r->scale_.value() < 1) Console::log("Render scale " + r->scale_.percent());
     return r;
 }
 
@@ -60,9 +64,39 @@ std::pair<int, int> Renderer::coveredByBanners(const std::vector<Rect>& banners,
 
 void Renderer::forgetScreen() { scene_->forgetScreen(); }
 
+void Renderer::timeFrame() {
+    double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    double took = lastFrame_ < 0 ? 0 : now - lastFrame_;
+    lastFrame_ = now;
+    if (took > 0 && scale_.frameTook(took))
+        Console::log("Render scale " + scale_.percent() + " (frames took longer than their budget)");
+}
+
+void Renderer::drawScaledView(const Camera& camera, int width, int height, int hiddenBottom, int hiddenTop) {
+    float s = scale_.value();
+    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * s)));
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * s)));
+    if (!scaled_.reserve(w, h)) {
+        // no framebuffer to spare: the view goes straight onto the screen
+        scene_->setKeptTarget(0);
+        scene_->drawView(camera, 0, 0, width, height, true, true, stats_, hiddenBottom, hiddenTop);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled_.framebuffer());
+    scene_->setKeptTarget(scaled_.framebuffer());
+    // rows under a banner rounded down, so no row that shows is left undrawn
+    auto rows = [s](int n) { return static_cast<int>(std::floor(static_cast<float>(n) * s)); };
+    scene_->drawView(camera, 0, 0, w, h, true, true, stats_, rows(hiddenBottom), rows(hiddenTop));
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void Renderer::draw(Runtime& runtime, int width, int height) {
     stats_ = {};
     if (width <= 0 || height <= 0) return;
+    timeFrame();
     // Pointers are hit-tested against the picture as drawn.
     UiSystem::of(runtime).setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     scene_->prepare(runtime, stats_);
@@ -97,7 +131,11 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
     if (camera) {
         auto r = cameraRect(*camera);
         auto [hiddenBottom, hiddenTop] = coveredByBanners(banners, r[1], r[3], {w, h});
-        scene_->drawView(*camera, r[0], r[1], r[2], r[3], true, true, stats_, hiddenBottom, hiddenTop);
+        if (fullView && scale_.value() < 1) drawScaledView(*camera, width, height, hiddenBottom, hiddenTop);
+        else {
+            scene_->setKeptTarget(0);
+            scene_->drawView(*camera, r[0], r[1], r[2], r[3], true, true, stats_, hiddenBottom, hiddenTop);
+        }
     }
     for (const Minimap* map : world.minimaps()) {
         const Camera* view = map->camera.get();

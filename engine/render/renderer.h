@@ -5,10 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/offscreen_buffer.h"
+#include "engine/render/render_scale.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
 
+class Camera;
 class MinimapViews;
 class Runtime;
 class ScenePass;
@@ -23,6 +26,8 @@ struct RendererOptions {
     // On software GL the screen's view is cleared only when its sky and ground might not cover it
     // (ScenePass); off, every view is cleared every frame.
     bool keepScreenOnSoftwareGl = true;
+    // The resolution of the 3D view against the screen's (the UI is drawn at full resolution).
+    RenderScale renderScale = RenderScale::fixed(1);
 };
 
 // What the last frame cost the GPU side.
@@ -49,6 +54,7 @@ public:
     // Something else drew on the screen since the last frame: the next starts from a cleared one.
     void forgetScreen();
     const RenderStats& stats() const { return stats_; }
+    const RenderScale& renderScale() const { return scale_; }
 
 private:
     Renderer() = default;
@@ -57,12 +63,19 @@ private:
     static bool softwareGl();
     // Rows at the bottom and the top of the main view's rows y..y+rows that opaque banners will cover.
     static std::pair<int, int> coveredByBanners(const std::vector<Rect>& banners, int y, int rows, Vec2 screen);
+    // Feeds the time since the last frame to an automatic scale, and says when it changes.
+    void timeFrame();
+    // The main camera's view over the whole screen, drawn at the render scale and stretched onto it.
+    void drawScaledView(const Camera& camera, int width, int height, int hiddenBottom, int hiddenTop);
 
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<ScenePass> scene_;
     std::unique_ptr<MinimapViews> minimaps_;
     std::unique_ptr<UiPass> ui_;
     RenderStats stats_;
+    RenderScale scale_;
+    OffscreenBuffer scaled_;
+    double lastFrame_ = -1; // steady-clock seconds when the last frame began
 };
 
 } // namespace engine

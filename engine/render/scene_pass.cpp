@@ -352,6 +352,10 @@ void ScenePass::add(InstanceList& list, const Mat4& model, const Color& color, f
     list.spheres.emplace_back(Vec3(model[3]), meshRadius * scale);
 }
 
+// Cells of the ground, so that a view skips the parts of the town it cannot see and a lamp is
+// shaded only in the cells it reaches. A shape's vertices stay together (its colour is refreshed as
+// one range) while its triangles may be spread over cells: large planes (grass, whole roads) are cut
+// into pieces of at most a cell, each in the cell of its centre.
 void ScenePass::bakeStatic(const GraphicsWorld& world) {
     bakedVertices_.clear();
     bakedIndices_.clear();
@@ -360,147 +364,146 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     occluders_.clear();
     const auto& shapes = world.staticShapes();
     bakedShapes_.assign(shapes.size(), BakedShape{});
-    // Cells of the ground, so that a view skips the parts of the town it cannot see and a lamp is
-    // shaded only in the cells it reaches. A shape's vertices stay together (its colour is refreshed
-    // as one range) while its triangles may be spread over cells: large planes (grass, whole roads)
-    // are cut into pieces of at most a cell, each in the cell of its centre.
-    // The ground is layers of planes (grass, roads, markings on them): a cell draws its pieces from
-    // the highest down, so that the layers below fail the depth test instead of being shaded twice.
-    struct GroundPiece {
-        float height;
-        std::vector<uint32_t> quad, grid;
-    };
-    struct CellTriangles {
-        std::vector<uint32_t> solid, coarse, distant;
-        std::vector<GroundPiece> ground;
-        std::vector<std::array<Vec3, 8>> occluders;
-    };
     std::map<std::pair<int, int>, CellTriangles> byCell;
-    auto cellOf = [](const Vec3& p) {
-        return std::pair{static_cast<int>(std::floor(p.x / kCellSize)), static_cast<int>(std::floor(p.z / kCellSize))};
-    };
-    const MeshData& planeMesh = meshData_[static_cast<size_t>(MeshKind::Plane)];
-    const Vec3 planeNormal = planeMesh.vertices.front().normal;
     for (size_t i = 0; i < shapes.size(); ++i) {
         const Shape& shape = *shapes[i];
-        Mat4 model = shape.transform().localToWorld();
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         BakedShape& record = bakedShapes_[i];
         record.first = bakedVertices_.size();
         record.color = shape.drawColor();
         record.emission = shape.drawEmission();
-        auto emit = [&](const Vec3& local, const Vec3& normal) {
-            Vec3 p = Vec3(model * Vec4(local, 1));
-            Vec3 n = normalMatrix * normal;
-            float len = glm::length(n);
-            n = len > 1e-8f ? n / len : Vec3(0, 1, 0);
-            bakedVertices_.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z},
-                                      {record.color.r, record.color.g, record.color.b, record.color.a}, record.emission});
-        };
-        if (shape.mesh == MeshKind::Plane) {
-            // The unit plane spans -5..5 in X and Z; each piece keeps the mesh's corner order, and
-            // has a grid beside it for when lamps reach it.
-            float sizeX = glm::length(Vec3(model[0])) * 10, sizeZ = glm::length(Vec3(model[2])) * 10;
-            if (glm::normalize(normalMatrix * planeNormal).y > 0.999f && sizeX > 0 && sizeZ > 0)
-                floors_.push_back({Vec3(model[3]), Vec3(model[0]) * (10 / sizeX), Vec3(model[2]) * (10 / sizeZ), sizeX / 2,
-                                   sizeZ / 2, i});
-            int nx = std::max(1, static_cast<int>(std::ceil(sizeX / kCellSize)));
-            int nz = std::max(1, static_cast<int>(std::ceil(sizeZ / kCellSize)));
-            int gx = std::max(1, static_cast<int>(std::ceil(sizeX / static_cast<float>(nx) / kGroundStep)));
-            int gz = std::max(1, static_cast<int>(std::ceil(sizeZ / static_cast<float>(nz) / kGroundStep)));
-            auto at = [](int k, int n) { return -5 + 10.0f * static_cast<float>(k) / static_cast<float>(n); };
-            for (int a = 0; a < nx; ++a)
-                for (int b = 0; b < nz; ++b) {
-                    float x0 = at(a, nx), x1 = at(a + 1, nx), z0 = at(b, nz), z1 = at(b + 1, nz);
-                    Vec3 centre(model * Vec4((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f, 1));
-                    GroundPiece& piece = byCell[cellOf(centre)].ground.emplace_back();
-                    piece.height = centre.y;
-                    auto base = static_cast<uint32_t>(bakedVertices_.size());
-                    for (const MeshVertex& v : planeMesh.vertices)
-                        emit({v.position.x < 0 ? x0 : x1, v.position.y, v.position.z < 0 ? z0 : z1}, v.normal);
-                    for (uint16_t index : planeMesh.indices) piece.quad.push_back(base + index);
-                    // The grid's quads wind as the mesh's own quad: corners (x0,z0) (x0,z1) (x1,z1) (x1,z0).
-                    base = static_cast<uint32_t>(bakedVertices_.size());
-                    for (int u = 0; u <= gx; ++u)
-                        for (int w = 0; w <= gz; ++w)
-                            emit({x0 + (x1 - x0) * static_cast<float>(u) / static_cast<float>(gx), 0,
-                                  z0 + (z1 - z0) * static_cast<float>(w) / static_cast<float>(gz)},
-                                 planeNormal);
-                    auto corner = [&](int u, int w) { return base + static_cast<uint32_t>(u * (gz + 1) + w); };
-                    for (int u = 0; u < gx; ++u)
-                        for (int w = 0; w < gz; ++w)
-                            piece.grid.insert(piece.grid.end(), {corner(u, w), corner(u, w + 1), corner(u + 1, w + 1), corner(u, w),
-                                                               corner(u + 1, w + 1), corner(u + 1, w)});
-                }
-        } else {
-            // Round shapes also get their coarse cut for far views; boxes serve both as they are.
-            CellTriangles& cell = byCell[cellOf(shape.transform().position())];
-            const MeshData& mesh = meshData_[static_cast<size_t>(shape.mesh)];
-            const MeshData& coarse = coarseMeshData_[static_cast<size_t>(shape.mesh)];
-            auto base = static_cast<uint32_t>(bakedVertices_.size());
-            for (const MeshVertex& v : mesh.vertices) emit(v.position, v.normal);
-            for (uint16_t index : mesh.indices) cell.solid.push_back(base + index);
-            if (shape.mesh == MeshKind::Box && glm::length(Vec3(model[0])) >= kOccluderSize &&
-                glm::length(Vec3(model[1])) >= kOccluderSize && glm::length(Vec3(model[2])) >= kOccluderSize) {
-                auto& corners = cell.occluders.emplace_back();
-                for (int k = 0; k < 8; ++k)
-                    corners[static_cast<size_t>(k)] =
-                        Vec3(model * Vec4(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f, 1));
-            }
-            if (coarse.indices.size() < mesh.indices.size()) {
-                base = static_cast<uint32_t>(bakedVertices_.size());
-                for (const MeshVertex& v : coarse.vertices) emit(v.position, v.normal);
-                for (uint16_t index : coarse.indices) cell.coarse.push_back(base + index);
-                const MeshData& distant = distantMeshData_[static_cast<size_t>(shape.mesh)];
-                base = static_cast<uint32_t>(bakedVertices_.size());
-                for (const MeshVertex& v : distant.vertices) emit(v.position, v.normal);
-                for (uint16_t index : distant.indices) cell.distant.push_back(base + index);
-            } else {
-                auto own = cell.solid.end() - static_cast<std::ptrdiff_t>(mesh.indices.size());
-                cell.coarse.insert(cell.coarse.end(), own, cell.solid.end());
-                // Small boxes (windows, signs, benches) are lost in the haze of the distance.
-                std::array<float, 3> size{glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))};
-                std::sort(size.begin(), size.end());
-                if (size[1] >= kDistantDetailSize) cell.distant.insert(cell.distant.end(), own, cell.solid.end());
-            }
-        }
+        Placement place{shape.transform().localToWorld(), {}};
+        place.normals = glm::transpose(glm::inverse(glm::mat3(place.model)));
+        if (shape.mesh == MeshKind::Plane) bakePlane(place, record, i, byCell);
+        else bakeSolid(shape, place, record, byCell[cellOf(shape.transform().position())]);
         record.count = bakedVertices_.size() - record.first;
     }
-    for (auto& [key, triangles] : byCell) {
-        Cell cell;
-        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-        auto append = [&](const std::vector<uint32_t>& indices, Range& range) {
-            range.first = static_cast<GLint>(bakedIndices_.size());
-            range.count = static_cast<GLsizei>(indices.size());
-            for (uint32_t index : indices) {
-                const float* p = bakedVertices_[index].position;
-                lo = glm::min(lo, Vec3(p[0], p[1], p[2]));
-                hi = glm::max(hi, Vec3(p[0], p[1], p[2]));
-            }
-            bakedIndices_.insert(bakedIndices_.end(), indices.begin(), indices.end());
-        };
-        append(triangles.solid, cell.solid);
-        append(triangles.coarse, cell.coarse);
-        append(triangles.distant, cell.distant);
-        std::stable_sort(triangles.ground.begin(), triangles.ground.end(),
-                         [](const GroundPiece& a, const GroundPiece& b) { return a.height > b.height; });
-        std::vector<uint32_t> quads, grid;
-        for (const GroundPiece& piece : triangles.ground) {
-            quads.insert(quads.end(), piece.quad.begin(), piece.quad.end());
-            grid.insert(grid.end(), piece.grid.begin(), piece.grid.end());
-        }
-        append(quads, cell.ground);
-        append(grid, cell.grid);
-        if (cell.solid.count + cell.ground.count == 0) continue;
-        cell.sphere = Vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
-        cell.lo = lo;
-        cell.hi = hi;
-        cell.occluders.first = occluders_.size();
-        cell.occluders.count = triangles.occluders.size();
-        occluders_.insert(occluders_.end(), triangles.occluders.begin(), triangles.occluders.end());
-        cells_.push_back(cell);
-    }
+    for (auto& [key, triangles] : byCell) addCell(triangles);
     bakedDirty_ = true;
+}
+
+std::pair<int, int> ScenePass::cellOf(const Vec3& p) {
+    return {static_cast<int>(std::floor(p.x / kCellSize)), static_cast<int>(std::floor(p.z / kCellSize))};
+}
+
+void ScenePass::emit(const Placement& place, const BakedShape& record, const Vec3& local, const Vec3& normal) {
+    Vec3 p = Vec3(place.model * Vec4(local, 1));
+    Vec3 n = place.normals * normal;
+    float len = glm::length(n);
+    n = len > 1e-8f ? n / len : Vec3(0, 1, 0);
+    bakedVertices_.push_back(
+        {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {record.color.r, record.color.g, record.color.b, record.color.a}, record.emission});
+}
+
+// The unit plane spans -5..5 in X and Z; each piece keeps the mesh's corner order, and has a grid
+// beside it for when lamps reach it. An upward plane is also a floor that may hide the sky.
+void ScenePass::bakePlane(const Placement& place, const BakedShape& record, size_t shapeIndex,
+                          std::map<std::pair<int, int>, CellTriangles>& byCell) {
+    const Mat4& model = place.model;
+    const MeshData& planeMesh = meshData_[static_cast<size_t>(MeshKind::Plane)];
+    const Vec3 planeNormal = planeMesh.vertices.front().normal;
+    float sizeX = glm::length(Vec3(model[0])) * 10, sizeZ = glm::length(Vec3(model[2])) * 10;
+    if (glm::normalize(place.normals * planeNormal).y > 0.999f && sizeX > 0 && sizeZ > 0)
+        floors_.push_back({Vec3(model[3]), Vec3(model[0]) * (10 / sizeX), Vec3(model[2]) * (10 / sizeZ), sizeX / 2, sizeZ / 2,
+                           shapeIndex});
+    int nx = std::max(1, static_cast<int>(std::ceil(sizeX / kCellSize)));
+    int nz = std::max(1, static_cast<int>(std::ceil(sizeZ / kCellSize)));
+    int gx = std::max(1, static_cast<int>(std::ceil(sizeX / static_cast<float>(nx) / kGroundStep)));
+    int gz = std::max(1, static_cast<int>(std::ceil(sizeZ / static_cast<float>(nz) / kGroundStep)));
+    auto at = [](int k, int n) { return -5 + 10.0f * static_cast<float>(k) / static_cast<float>(n); };
+    for (int a = 0; a < nx; ++a)
+        for (int b = 0; b < nz; ++b) {
+            float x0 = at(a, nx), x1 = at(a + 1, nx), z0 = at(b, nz), z1 = at(b + 1, nz);
+            Vec3 centre(model * Vec4((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f, 1));
+            GroundPiece& piece = byCell[cellOf(centre)].ground.emplace_back();
+            piece.height = centre.y;
+            auto base = static_cast<uint32_t>(bakedVertices_.size());
+            for (const MeshVertex& v : planeMesh.vertices)
+                emit(place, record, {v.position.x < 0 ? x0 : x1, v.position.y, v.position.z < 0 ? z0 : z1}, v.normal);
+            for (uint16_t index : planeMesh.indices) piece.quad.push_back(base + index);
+            // The grid's quads wind as the mesh's own quad: corners (x0,z0) (x0,z1) (x1,z1) (x1,z0).
+            base = static_cast<uint32_t>(bakedVertices_.size());
+            for (int u = 0; u <= gx; ++u)
+                for (int w = 0; w <= gz; ++w)
+                    emit(place, record,
+                         {x0 + (x1 - x0) * static_cast<float>(u) / static_cast<float>(gx), 0,
+                          z0 + (z1 - z0) * static_cast<float>(w) / static_cast<float>(gz)},
+                         planeNormal);
+            auto corner = [&](int u, int w) { return base + static_cast<uint32_t>(u * (gz + 1) + w); };
+            for (int u = 0; u < gx; ++u)
+                for (int w = 0; w < gz; ++w)
+                    piece.grid.insert(piece.grid.end(), {corner(u, w), corner(u, w + 1), corner(u + 1, w + 1), corner(u, w),
+                                                       corner(u + 1, w + 1), corner(u + 1, w)});
+        }
+}
+
+// Round shapes also get their coarse cut for far views; boxes serve both as they are, and big ones
+// hide what is behind them.
+void ScenePass::bakeSolid(const Shape& shape, const Placement& place, const BakedShape& record, CellTriangles& cell) {
+    const Mat4& model = place.model;
+    const MeshData& mesh = meshData_[static_cast<size_t>(shape.mesh)];
+    const MeshData& coarse = coarseMeshData_[static_cast<size_t>(shape.mesh)];
+    auto base = static_cast<uint32_t>(bakedVertices_.size());
+    for (const MeshVertex& v : mesh.vertices) emit(place, record, v.position, v.normal);
+    for (uint16_t index : mesh.indices) cell.solid.push_back(base + index);
+    if (shape.mesh == MeshKind::Box && glm::length(Vec3(model[0])) >= kOccluderSize &&
+        glm::length(Vec3(model[1])) >= kOccluderSize && glm::length(Vec3(model[2])) >= kOccluderSize) {
+        auto& corners = cell.occluders.emplace_back();
+        for (int k = 0; k < 8; ++k)
+            corners[static_cast<size_t>(k)] = Vec3(model * Vec4(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f, 1));
+    }
+    if (coarse.indices.size() < mesh.indices.size()) {
+        base = static_cast<uint32_t>(bakedVertices_.size());
+        for (const MeshVertex& v : coarse.vertices) emit(place, record, v.position, v.normal);
+        for (uint16_t index : coarse.indices) cell.coarse.push_back(base + index);
+        const MeshData& distant = distantMeshData_[static_cast<size_t>(shape.mesh)];
+        base = static_cast<uint32_t>(bakedVertices_.size());
+        for (const MeshVertex& v : distant.vertices) emit(place, record, v.position, v.normal);
+        for (uint16_t index : distant.indices) cell.distant.push_back(base + index);
+    } else {
+        auto own = cell.solid.end() - static_cast<std::ptrdiff_t>(mesh.indices.size());
+        cell.coarse.insert(cell.coarse.end(), own, cell.solid.end());
+        // Small boxes (windows, signs, benches) are lost in the haze of the distance.
+        std::array<float, 3> size{glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))};
+        std::sort(size.begin(), size.end());
+        if (size[1] >= kDistantDetailSize) cell.distant.insert(cell.distant.end(), own, cell.solid.end());
+    }
+}
+
+// The ground is layers of planes (grass, roads, markings on them): a cell draws its pieces from the
+// highest down, so that the layers below fail the depth test instead of being shaded twice.
+void ScenePass::addCell(CellTriangles& triangles) {
+    Cell cell;
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    auto append = [&](const std::vector<uint32_t>& indices, Range& range) {
+        range.first = static_cast<GLint>(bakedIndices_.size());
+        range.count = static_cast<GLsizei>(indices.size());
+        for (uint32_t index : indices) {
+            const float* p = bakedVertices_[index].position;
+            lo = glm::min(lo, Vec3(p[0], p[1], p[2]));
+            hi = glm::max(hi, Vec3(p[0], p[1], p[2]));
+        }
+        bakedIndices_.insert(bakedIndices_.end(), indices.begin(), indices.end());
+    };
+    append(triangles.solid, cell.solid);
+    append(triangles.coarse, cell.coarse);
+    append(triangles.distant, cell.distant);
+    std::stable_sort(triangles.ground.begin(), triangles.ground.end(),
+                     [](const GroundPiece& a, const GroundPiece& b) { return a.height > b.height; });
+    std::vector<uint32_t> quads, grid;
+    for (const GroundPiece& piece : triangles.ground) {
+        quads.insert(quads.end(), piece.quad.begin(), piece.quad.end());
+        grid.insert(grid.end(), piece.grid.begin(), piece.grid.end());
+    }
+    append(quads, cell.ground);
+    append(grid, cell.grid);
+    if (cell.solid.count + cell.ground.count == 0) return;
+    cell.sphere = Vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
+    cell.lo = lo;
+    cell.hi = hi;
+    cell.occluders.first = occluders_.size();
+    cell.occluders.count = triangles.occluders.size();
+    occluders_.insert(occluders_.end(), triangles.occluders.begin(), triangles.occluders.end());
+    cells_.push_back(cell);
 }
 
 // Shared materials change colour at run time (day and night variants, fades).
@@ -895,7 +898,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    bool onScreen = target == 0;
+    bool onScreen = static_cast<GLuint>(target) == keptTarget_;
     viewKeepsDepth_ = keepScreen_ && onScreen && skyView && !camera.orthographic &&
                       floorUnderSky(eye, camera.nearClipPlane, farPlane);
     std::array<int, 6> place{x, y, width, height, hiddenBottom, hiddenTop};

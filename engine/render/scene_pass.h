@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -18,6 +20,7 @@ class Runtime;
 class Camera;
 class GraphicsWorld;
 class Light;
+class Shape;
 class TextureCache;
 struct RenderStats;
 
@@ -49,6 +52,12 @@ public:
     void keepScreenBetweenFrames(bool keep) { keepScreen_ = keep; }
     // The screen's next view is cleared, whatever the last one left.
     void forgetScreen() { screenKept_ = false; }
+    // The framebuffer the screen's view is drawn in (0, or the one a scaled view is drawn in and
+    // stretched from): it keeps its buffers between frames just the same.
+    void setKeptTarget(GLuint framebuffer) {
+        if (framebuffer != keptTarget_) screenKept_ = false;
+        keptTarget_ = framebuffer;
+    }
     // Gathers this frame's shapes and lights; once per frame, before any view is drawn.
     void prepare(Runtime& runtime, RenderStats& stats);
     // Draws through `camera` into the pixel rectangle (bottom-left origin), clearing it first unless
@@ -147,7 +156,30 @@ private:
     bool floorUnderSky(const Vec3& eye, float nearPlane, float farPlane) const;
     // The depth test that lets nearer surfaces through in the view being drawn.
     GLenum nearer() const { return viewFlipped_ ? GL_GREATER : GL_LESS; }
+    // What the bake gathers for one cell before its triangles go into the buffer.
+    struct GroundPiece {
+        float height;
+        std::vector<uint32_t> quad, grid;
+    };
+    struct CellTriangles {
+        std::vector<uint32_t> solid, coarse, distant;
+        std::vector<GroundPiece> ground;
+        std::vector<std::array<Vec3, 8>> occluders;
+    };
+    // A static shape's place in the world, for its vertices and its normals.
+    struct Placement {
+        Mat4 model;
+        glm::mat3 normals;
+    };
     void bakeStatic(const GraphicsWorld& world);
+    static std::pair<int, int> cellOf(const Vec3& p);
+    // One vertex of a shape, in world space with the shape's colour.
+    void emit(const Placement& place, const BakedShape& record, const Vec3& local, const Vec3& normal);
+    void bakePlane(const Placement& place, const BakedShape& record, size_t shapeIndex,
+                   std::map<std::pair<int, int>, CellTriangles>& byCell);
+    void bakeSolid(const Shape& shape, const Placement& place, const BakedShape& record, CellTriangles& cell);
+    // The gathered triangles of one cell as its ranges of the baked buffer.
+    void addCell(CellTriangles& triangles);
     void refreshStaticColors(const GraphicsWorld& world);
     // `closeUp`: perspective views draw near cells in full detail; maps from above never need it.
     void drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, const Vec3& eye, const Vec3& forward, bool closeUp,
@@ -223,6 +255,7 @@ private:
     // The screen's kept view: whether its last frame left depths the next may build on, with which
     // range, in which rectangle (x, y, width, height and the hidden rows).
     bool keepScreen_ = false;
+    GLuint keptTarget_ = 0;
     bool screenKept_ = false;
     bool screenFlipped_ = false;
     std::array<int, 6> screenPlace_{};

@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{{"--seconds", "-2"}, "--seconds needs a number of seconds, not \"-2\""},
                       BadOption{{"--seconds", " 2"}, "--seconds needs a number of seconds, not \" 2\""},
                       BadOption{{"--seconds", "2."}, "--seconds needs a number of seconds, not \"2.\""},
+                      BadOption{{"--render-scale", "0.5"}, "--render-scale needs auto or a number from 0.6 to 1, not \"0.5\""},
+                      BadOption{{"--render-scale", "1.2"}, "--render-scale needs auto or a number from 0.6 to 1, not \"1.2\""},
+                      BadOption{{"--render-scale", "half"}, "--render-scale needs auto or a number from 0.6 to 1, not \"half\""},
+                      BadOption{{"--render-scale"}, "--render-scale needs auto or a number from 0.6 to 1"},
                       BadOption{{"--fly\x1b[2J"}, "unknown option \"--fly\\x1b[2J\" (see --help)"}));
 
 TEST(Options, SecondsTakePlainDecimals) {
@@ -61,6 +65,20 @@ TEST(Options, SecondsTakePlainDecimals) {
         auto o = parseOptions({"--seconds", text}, error);
         ASSERT_TRUE(o) << text << ": " << error;
         EXPECT_EQ(o->seconds, seconds) << text;
+    }
+}
+
+TEST(Options, RenderScaleIsAutomaticUnlessANumberIsGiven) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<float> scale;
+    } cases[] = {{{}, std::nullopt}, {{"--render-scale", "auto"}, std::nullopt}, {{"--render-scale", "0.8"}, 0.8f},
+                 {{"--render-scale", "0.6"}, 0.6f}, {{"--render-scale", "1"}, 1.0f}, {{"--render-scale", "0.7", "--render-scale", "auto"}, std::nullopt}};
+    for (const Case& c : cases) {
+        std::string error;
+        auto o = parseOptions(c.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->renderScale, c.scale) << c.args.size();
     }
 }
 

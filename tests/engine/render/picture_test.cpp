@@ -68,6 +68,41 @@ TEST_F(Pictures, DayTownShowsSkyAboveGroundBelowAndTheHudLabel) {
     EXPECT_EQ(countPixels(p, besidePanel, bright), 0) << "no glyphs outside the label";
 }
 
+// A lowered render scale draws the town at fewer pixels and stretches it onto the screen; the HUD
+// over it stays at the screen's own resolution, pixel for pixel.
+TEST_F(Pictures, ScaledViewKeepsThePictureAndTheHudAtFullResolution) {
+    TownScene town(false);
+    forgetScreen();
+    Picture full = render(town.rt, "scale_full");
+    RendererOptions options;
+    options.assetRoot = COACHLINE_SOURCE_DIR "/assets";
+    options.renderScale = RenderScale::fixed(0.6f);
+    std::string error;
+    auto scaled = Renderer::create(options, error);
+    ASSERT_TRUE(scaled) << error;
+    EXPECT_FLOAT_EQ(scaled->renderScale().value(), 0.6f);
+    Picture low;
+    for (int frame = 0; frame < 2; ++frame) { // the second carries on from the first's buffers
+        scaled->draw(town.rt, kWidth, kHeight);
+        low = readFramebuffer(kWidth, kHeight);
+    }
+    ASSERT_TRUE(writePng(low, (artifactDir() / "scale_60.png").string(), error)) << error;
+    forgetScreen();
+
+    Region panel = panelRegion(town);
+    EXPECT_LT(difference(full, low, panel), 0.5f) << "the HUD is drawn at full resolution";
+    EXPECT_EQ(countPixels(low, panel, bright), countPixels(full, panel, bright));
+    for (Region r : {kTopMiddle, kBottom}) {
+        Vec3 a = meanColor(full, r), b = meanColor(low, r);
+        EXPECT_NEAR(a.r, b.r, 4);
+        EXPECT_NEAR(a.g, b.g, 4);
+        EXPECT_NEAR(a.b, b.b, 4);
+    }
+    float whole = difference(full, low, kWhole);
+    EXPECT_GT(whole, 0.05f) << "the town was drawn at the lower resolution: its edges soften";
+    EXPECT_LT(whole, 6.0f) << "but it is the same picture";
+}
+
 TEST_F(Pictures, NightIsDarkerAndHeadlightsLightTheRoadAhead) {
     TownScene day(false);
     TownScene night(true);
