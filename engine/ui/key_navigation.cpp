@@ -13,16 +13,18 @@
 namespace engine {
 namespace {
 
-// Panels in the order they were enabled; gone ones are dropped when met.
-std::vector<Ref<KeyNavigation>>& panels() {
-    static std::vector<Ref<KeyNavigation>> list;
-    return list;
-}
-unsigned long nextOrder = 1;
-// Whether the last thing the player used was a key rather than a pointer: the focus is drawn then.
-bool keysInUse = false;
-// The frame whose keys a panel has answered: a panel opened by a key does not take the same press.
-int64_t answeredFrame = -1;
+// A runtime's keyboard focus, shared by its panels.
+struct KeyFocus {
+    // Panels in the order they were enabled; gone ones are dropped when met.
+    std::vector<Ref<KeyNavigation>> panels;
+    unsigned long nextOrder = 1;
+    // Whether the last thing the player used was a key rather than a pointer: the focus is drawn then.
+    bool keysInUse = false;
+    // The frame whose keys a panel has answered: a panel opened by a key does not take the same press.
+    int64_t answeredFrame = -1;
+};
+
+KeyFocus& focusOf(Runtime& runtime) { return runtime.service<KeyFocus>(); }
 
 Rect screenRectOf(const Component& c, Vec2 screen) {
     auto* rt = dynamic_cast<const RectTransform*>(&c.gameObject().transform());
@@ -36,23 +38,22 @@ bool anyKeyDown(const Input& input, std::initializer_list<const char*> keys) {
 } // namespace
 
 void KeyNavigation::onEnable() {
-    auto& list = panels();
-    std::erase_if(list, [this](const Ref<KeyNavigation>& p) { return !p || p.get() == this; });
-    list.emplace_back(this);
-    order_ = nextOrder++;
+    KeyFocus& focus = focusOf(gameObject().runtime());
+    std::erase_if(focus.panels, [this](const Ref<KeyNavigation>& p) { return !p || p.get() == this; });
+    focus.panels.emplace_back(this);
+    order_ = focus.nextOrder++;
     focus_ = firstButton;
 }
 
 void KeyNavigation::onDisable() {
-    std::erase_if(panels(), [this](const Ref<KeyNavigation>& p) { return !p || p.get() == this; });
+    std::erase_if(focusOf(gameObject().runtime()).panels, [this](const Ref<KeyNavigation>& p) { return !p || p.get() == this; });
     if (focusFrame && current(gameObject().runtime()) == nullptr) focusFrame->setActive(false);
 }
 
 KeyNavigation* KeyNavigation::current(Runtime& runtime) {
     KeyNavigation* top = nullptr;
-    for (auto& p : panels())
-        if (p && p->isActiveAndEnabled() && &p->gameObject().runtime() == &runtime && (!top || p->order_ > top->order_))
-            top = p.get();
+    for (auto& p : focusOf(runtime).panels)
+        if (p && p->isActiveAndEnabled() && (!top || p->order_ > top->order_)) top = p.get();
     return top;
 }
 
@@ -98,7 +99,7 @@ void KeyNavigation::placeFrame() {
     if (!focusFrame) return;
     Button* target = focused();
     auto* frame = dynamic_cast<RectTransform*>(&focusFrame->transform());
-    if (!keysInUse || !target || !frame) {
+    if (!focusOf(gameObject().runtime()).keysInUse || !target || !frame) {
         focusFrame->setActive(false);
         return;
     }
@@ -120,14 +121,16 @@ void KeyNavigation::update() {
     Runtime& runtime = gameObject().runtime();
     if (current(runtime) != this) return;
     const Input& input = Input::of(runtime);
+    KeyFocus& focus = focusOf(runtime);
+    bool& keysInUse = focus.keysInUse;
     if (input.pointerPressed(0)) keysInUse = false;
     if (UiSystem::of(runtime).blocked()) return; // a full-screen ad takes the keys
     const int64_t frame = runtime.time().frameCount();
-    if (answeredFrame == frame) {
+    if (focus.answeredFrame == frame) {
         placeFrame();
         return;
     }
-    auto answer = [frame] { answeredFrame = frame; };
+    auto answer = [&focus, frame] { focus.answeredFrame = frame; };
     for (size_t i = 0; i < shortcutKeys.size() && i < shortcutButtons.size(); ++i)
         if (input.getKeyDown(shortcutKeys[i]) && shortcutButtons[i] && shortcutButtons[i]->acceptsInput()) {
             answer();

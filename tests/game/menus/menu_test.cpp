@@ -503,6 +503,30 @@ TEST_F(MenuTest, APressZoomsInAndAHeldPressFadesTheGarageOutUntilReleased) {
     EXPECT_NEAR(scroller.targetCamera->fieldOfView, 60, 0.01f);
 }
 
+TEST_F(MenuTest, TheMouseWheelMovesTheCameraNearerOrFurtherWithinItsLimits) {
+    open();
+    toGarage(1);
+    auto& scroller = *rt.findObjectsOfType<GarageScroller>(true).at(0);
+    auto distance = [&] { return glm::length(scroller.targetCamera->transform().position() - scroller.orbitCenter->position()); };
+    const float start = distance();
+    auto& input = engine::Input::of(rt);
+    input.scroll(1);
+    rt.step(1);
+    EXPECT_NEAR(distance(), start * (1 - GarageScroller::kWheelStep), 0.01f) << "a notch away from the user zooms in";
+    rt.step(1);
+    EXPECT_NEAR(distance(), start * (1 - GarageScroller::kWheelStep), 0.01f) << "a notch counts once";
+    for (int i = 0; i < 40; ++i) {
+        input.scroll(1);
+        rt.step(1);
+    }
+    EXPECT_NEAR(distance(), scroller.minOrbitDistance, 0.01f);
+    for (int i = 0; i < 40; ++i) {
+        input.scroll(-1);
+        rt.step(1);
+    }
+    EXPECT_NEAR(distance(), scroller.maxOrbitDistance, 0.01f);
+}
+
 TEST_F(MenuTest, KeysMoveTheFocusPressTheFocusedButtonAndGoBackAPanel) {
     open();
     EXPECT_FALSE(active("Canvas/FocusFrame")) << "drawn only once the keyboard is used";
