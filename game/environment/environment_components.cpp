@@ -4,6 +4,7 @@
 #include "game/environment/AutoTyping.h"
 #include "game/environment/ChangeMaterialTexture.h"
 #include "game/environment/ColorShaderChange.h"
+#include "game/environment/CutsceneTweener.h"
 #include "game/environment/EnableObjectAfterDelay.h"
 #include "game/environment/EnvirnmentController.h"
 #include "game/environment/RondomObjectEnable.h"
@@ -26,6 +27,7 @@ void registerEnvironmentComponents() {
     registry.add<ScalingObjectFromEnvirnment>("ScalingObjectFromEnvirnment");
     registry.add<SubtitleTrack>("SubtitleTrack");
     registry.add<SubtitleClip>("SubtitleClip");
+    registry.add<CutsceneTweener>("CutsceneTweener");
 }
 
 } // namespace game
