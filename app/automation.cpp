@@ -2,12 +2,15 @@
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 #include <system_error>
 
 #include "app/options.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/printable.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
@@ -218,6 +221,32 @@ bool runExpectText(StepRun& s) {
     return true;
 }
 
+bool runExpectState(StepRun& s) {
+    engine::GameObject* o = findObject(s, s.arg(0));
+    if (!o) return false;
+    auto* animator = o->getComponent<engine::Animator>();
+    if (!animator) return s.fail("the object has no animator");
+    if (animator->currentState() != s.arg(1)) return s.fail("the animator is in state " + inQuotes(animator->currentState()));
+    return true;
+}
+
+// Clips are named by their file name without the folder or extension ("announcemeent").
+int timesPlayed(StepRun& s, const std::string& clip) {
+    auto* silent = s.runtime.service<engine::AudioSystem>().silent();
+    if (!silent) return -1;
+    int n = 0;
+    for (const auto& played : silent->played())
+        n += std::filesystem::path(played.clip).stem().string() == clip;
+    return n;
+}
+
+bool runExpectPlayed(StepRun& s) {
+    int n = timesPlayed(s, s.arg(0));
+    if (n < 0) return s.fail("sounds are only recorded without a sound device (--headless)");
+    if (std::to_string(n) != s.arg(1)) return s.fail("it has played " + std::to_string(n) + " times");
+    return true;
+}
+
 bool runExpectPref(StepRun& s) {
     auto value = engine::Prefs::valueText(s.arg(0));
     if (!value) return s.fail("no such key is stored");
@@ -321,6 +350,10 @@ const std::vector<ScriptVerb>& verbs() {
          "the text label on that object shows exactly TEXT (nothing: an empty label)", nullptr, runExpectText},
         {"expect-pref", {{"KEY", Arg::Word}, {"VALUE", Arg::Text}}, "the stored preference has this value", nullptr,
          runExpectPref},
+        {"expect-state", {{"PATH", Arg::Word}, {"STATE", Arg::Text}}, "the animator on that object is in this state",
+         nullptr, runExpectState},
+        {"expect-played", {{"CLIP", Arg::Word}, {"TIMES", Arg::Text}},
+         "the sound clip of that file name has played this many times (--headless)", nullptr, runExpectPlayed},
         {"expect-log", {{"TEXT", Arg::Text}}, "this exact line has been written to the console", nullptr,
          [](StepRun& s) { return s.console.contains(s.arg(0)) || s.fail("no such line has been written"); }},
         {"call", {{"TYPE.METHOD", Arg::Member}, {"ARG", Arg::Text, true}},

@@ -326,7 +326,9 @@ TEST_P(SceneMutation, EveryBrokenFileSaysWhy) {
             });
             EXPECT_TRUE(found) << name << " #" << i << ": no line with all of: " << ::testing::PrintToString(mutant->fragments) << "\n" << all;
             for (auto& line : problems) {
-                EXPECT_EQ(line.rfind(name, 0), 0u) << "a line that does not name the file first: " << line.substr(0, 300);
+                // a fault met inside a prefab instance names the prefab first and then the instance in this file
+                bool named = line.rfind(name, 0) == 0 || line.find(" in " + name + "): ") != std::string::npos;
+                EXPECT_TRUE(named) << "a line that does not name the file first: " << line.substr(0, 300);
                 EXPECT_EQ(line.find('\n'), std::string::npos) << line.substr(0, 300);
             }
         }

@@ -244,3 +244,38 @@ TEST_F(CutSceneTest, AMessageTheLevelDoesNotHaveIsReportedAndNothingIsShown) {
 
 } // namespace
 } // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+using OpeningCutSceneTest = GameplayTest;
+
+TEST_F(OpeningCutSceneTest, TheEnvironmentsTourOpensALevelTheFirstTimeOnlyAndTheLevelsOwnOpeningAfter) {
+    struct Visit {
+        const char* playing;
+        const char* notPlaying;
+        bool tour;
+    };
+    for (const Visit& v : {Visit{"DayLevels/Level4/FirstTimeCutScene", "DayLevels/Level4/OpeningCutScene", true},
+                           Visit{"DayLevels/Level4/OpeningCutScene", "DayLevels/Level4/FirstTimeCutScene", false}}) {
+        SCOPED_TRACE(v.playing);
+        open("1,4,1");
+        rt.runFor(0.5);
+        press("Canvas/StartPanel/Ok");
+        rt.runFor(1);
+        EXPECT_TRUE(active(v.playing));
+        EXPECT_FALSE(active(v.notPlaying));
+        EXPECT_EQ(active("MainCutScene"), v.tour);
+        EXPECT_FALSE(active("Canvas/StartEngine"));
+        EXPECT_EQ(engine::Prefs::getInt("firstTimecutScene", 0), 1);
+        rt.runFor(9);
+        EXPECT_FALSE(active(v.playing));
+        EXPECT_FALSE(active("MainCutScene"));
+        EXPECT_TRUE(active("Canvas/StartEngine")) << "the opening hands back the start-engine button";
+        press("Canvas/StartEngine");
+        EXPECT_FALSE(GameManager::instance->playerController->rb->isKinematic()) << "and leaves the bus free to drive";
+    }
+}
+
+} // namespace
+} // namespace game::testing

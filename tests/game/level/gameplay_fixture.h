@@ -73,6 +73,12 @@ protected:
         ASSERT_TRUE(button->acceptsInput()) << path << " cannot be pressed";
         button->click();
     }
+    // Confirms the start panel and lets a level's opening cut scene play until the start-engine
+    // button is back.
+    void confirmStart() {
+        press("Canvas/StartPanel/Ok");
+        for (int frame = 0; frame < 60 * 20 && !active("Canvas/StartEngine"); ++frame) rt.step(1);
+    }
     bool sceneLoaded(const std::string& name) {
         for (auto* s : rt.loadedScenes())
             if (s->name() == name) return true;

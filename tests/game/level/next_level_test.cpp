@@ -15,7 +15,7 @@ protected:
     void winLevel(const std::string& start) {
         open(start);
         rt.step(2);
-        press("Canvas/StartPanel/Ok");
+        confirmStart();
         press("Canvas/StartEngine");
         gameplay().winGame();
         rt.runFor(2.1); // racing shows its result panel first

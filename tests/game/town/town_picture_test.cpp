@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/anim/anim_components.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/graphics/camera.h"
@@ -16,6 +17,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/render/window.h"
 #include "engine/scene_io/scene_files.h"
+#include "engine/timeline/timeline_components.h"
 #include "game/environment/environment_components.h"
 #include "game/town/town_components.h"
 #include "town_fixture.h"
@@ -91,6 +93,8 @@ protected:
         engine::Runtime rt;
         engine::registerGraphicsComponents();
         engine::registerPlatformComponents();
+        engine::registerAnimComponents();
+        engine::registerTimelineComponents();
         registerTownComponents();
         registerEnvironmentComponents();
         engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
