@@ -294,12 +294,16 @@ def drivable(bus):
 
 
 def showroom(bus):
-    """The garage's bus: the model on a body that the garage freezes and drops."""
+    """The garage's bus: the model on a body that the garage freezes and drops. With no suspension
+    to hold it up, its box reaches down to the tyres' bottom, so it settles on its wheels."""
+    ground = WHEEL_Y - 0.55
+    h = bus["height"] - ground
+    body = {"type": "BoxCollider", "fields": {"size": [bus["width"], h, bus["length"]], "center": [0, ground + h / 2, 0]}}
     return {"_": f"The {bus['name'].lower()} in the garage: the model on a body of its own. Written by tools/make_buses.py.",
             "objects": [{"id": "bus", "name": f"Bus{bus['n']}",
                          "components": [{"type": "Rigidbody", "fields": {"mass": 12000.0, "isKinematic": True,
                                                                          "centerOfMass": [0, 0.6, 0]}},
-                                        collider(bus)],
+                                        body],
                          "children": [{"prefab": f"prefabs/buses/bus_{bus['n']}_model.json", "id": "model"}]}]}
 
 
