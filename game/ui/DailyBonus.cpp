@@ -15,10 +15,14 @@ void DailyBonus::Collect() {
     changeStoredCoins(coins);
     if (coinsLabel) coinsLabel->showCoins();
     if (!timer) return;
-    // A fresh target: the timer's display comes back and counts down to the next bonus.
+    // A fresh target: the timer's display is shown anew (also when collected while its pop-up was
+    // still up) and counts down to the next bonus.
     engine::Prefs::deleteKey(timer->timePrefString);
     engine::Prefs::deleteKey(timer->unlockPrefString);
-    if (engine::GameObject* display = timer->gameObject().parentObject()) display->setActive(true);
+    if (engine::GameObject* display = timer->gameObject().parentObject()) {
+        display->setActive(false);
+        display->setActive(true);
+    }
 }
 
 void DailyBonus::reflect(engine::Reflector<DailyBonus>& r) {

@@ -5,6 +5,9 @@ set -u
 binary=$1 script=$2 run=$3
 rm -rf "$run" && mkdir -p "$run/data"
 args=$(sed -n 's/^# args: //p' "$script" | head -n 1)
+# "# assets: DIR" plays a fixture folder of assets, named from the script's folder.
+assets=$(sed -n 's/^# assets: //p' "$script" | head -n 1)
+if [ -n "$assets" ]; then args="$args --assets $(dirname "$script")/$assets"; fi
 expected_exit=$(sed -n 's/^# exit: //p' "$script" | head -n 1)
 expected_exit=${expected_exit:-0}
 

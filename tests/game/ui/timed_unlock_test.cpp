@@ -157,16 +157,14 @@ TEST_F(TimedUnlockTest, ADailyBonusPaysAndStartsTheNextWait) {
     unlock->minutesToUnlock = 24 * 60;
     engine::Prefs::setString("TIMED_UNLOCK_", TimedUnlock::storedTime(kStart - 1min));
     show();
-    seconds(3.2);
-    ASSERT_FALSE(display.activeSelf());
     ASSERT_TRUE(buttonWorks());
-    bonus.Collect();
+    bonus.Collect();  // while the pop-up is still up
+    seconds(3.2);
     EXPECT_EQ(constant::getPrefValue(constant::coins), 250);
     EXPECT_TRUE(display.activeSelf());
     EXPECT_FALSE(buttonWorks());
     EXPECT_EQ(engine::Prefs::getInt("UNLOCK_STATUS_"), 0);
-    seconds(0.1);
-    EXPECT_EQ(label->text(), "23:59:59");
+    EXPECT_EQ(label->text(), "23:59:56");
 }
 
 TEST_F(TimedUnlockTest, ADailyBonusStopsAtTheLimitOfTheBalance) {
