@@ -75,8 +75,13 @@ def label(name, value, font=30, color=INK, id=None, align=4, **place):
     return node(name, rect(**place), [text(value, font, color, align)], id=id)
 
 
+# A button that invites a press breathes (game time runs in the menus).
+PULSE = {"type": "ButtonScaling", "fields": {"Is_Scale": True, "Is_Loop": True, "StaringValue": [1, 1, 1],
+                                             "EndingValue": [1.08, 1.08, 1], "Duration": 0.6}}
+
+
 def button(name, caption, action, target="menu", arg=None, color=BUTTON, size=(240, 80), pos=(0, 0),
-           anchor=(0.5, 0.5), font=30, id=None, active=True, sprite=None, extra=()):
+           anchor=(0.5, 0.5), font=30, id=None, active=True, sprite=None, extra=(), motion=None):
     listener = {"target": target, "action": action}
     if arg is not None:
         listener["arg"] = arg
@@ -86,7 +91,8 @@ def button(name, caption, action, target="menu", arg=None, color=BUTTON, size=(2
     children = [label("Label", caption, font, **FULL)] if caption else []
     children += list(extra)
     return node(name, rect(anchor, pos=pos, size=size),
-                [{"type": "Image", "fields": fields}, {"type": "Button", "fields": {"onClick": [listener]}}],
+                [{"type": "Image", "fields": fields}, {"type": "Button", "fields": {"onClick": [listener]}}]
+                + ([motion] if motion else []),
                 children, id=id, active=active)
 
 
@@ -124,13 +130,15 @@ def main_panel():
     return panel("MainMenuPanel", "main_panel", [nav(back="quit_btn", first="play_btn")], [
         label("Title", "COACHLINE", 96, GOLD, pos=(0, 170), size=(1000, 130)),
         label("Tagline", "Drive the town by day, by night, and race for the finish", 30, INK, pos=(0, 85), size=(1100, 50)),
-        button("Play", "PLAY", "MainMenu.PlaybtnPressed", color=GO, size=(340, 110), pos=(0, -40), font=48, id="play_btn"),
+        button("Play", "PLAY", "MainMenu.PlaybtnPressed", color=GO, size=(340, 110), pos=(0, -40), font=48, id="play_btn",
+               motion=PULSE),
         button("RateUs", "RATE US", "MainMenu.Rateus", size=(250, 70), pos=(-290, -200), font=28),
         button("MoreGames", "MORE GAMES", "MainMenu.MoreGame", size=(250, 70), pos=(0, -200), font=28),
         button("Privacy", "PRIVACY", "MainMenu.Privacy", size=(250, 70), pos=(290, -200), font=28),
         promotion_card(),
         button("Quit", "QUIT", "GameObject.SetActive", target="quit_panel", arg=True, color=MUTED,
                size=(160, 60), pos=(100, 70), anchor=(0, 0), font=26, id="quit_btn"),
+        {"prefab": "prefabs/cross_promotion.json", "id": "cross_promo", "name": "CrossPromotion"},
     ])
 
 
