@@ -115,17 +115,6 @@ def panel(name, id, components, children, color=PANEL, active=False):
 
 # ---------------------------------------------------------------- panels
 
-def promotion_card():
-    """The game's own pages in turn, each opened by a tap."""
-    card = button("Promotion", None, "CrossPromotionCard.DoTheTask", target="promo_card", color="#ffffff",
-                  size=(192, 96), pos=(-112, 62), anchor=(1, 0), sprite="sprites/promo_1.png", id="promo_card")
-    card["components"].append({"type": "CrossPromotionCard", "fields": {
-        "AppLink": [f"https://coachline.example/{page}" for page in ("night", "racing", "map")],
-        "cpimgs": [f"sprites/promo_{i}.png" for i in (1, 2, 3)],
-        "AppName": ["Coachline by night", "Coachline race day", "Coachline city map"]}})
-    return card
-
-
 def main_panel():
     return panel("MainMenuPanel", "main_panel", [nav(back="quit_btn", first="play_btn")], [
         label("Title", "COACHLINE", 96, GOLD, pos=(0, 170), size=(1000, 130)),
@@ -135,7 +124,6 @@ def main_panel():
         button("RateUs", "RATE US", "MainMenu.Rateus", size=(250, 70), pos=(-290, -200), font=28),
         button("MoreGames", "MORE GAMES", "MainMenu.MoreGame", size=(250, 70), pos=(0, -200), font=28),
         button("Privacy", "PRIVACY", "MainMenu.Privacy", size=(250, 70), pos=(290, -200), font=28),
-        promotion_card(),
         button("Quit", "QUIT", "GameObject.SetActive", target="quit_panel", arg=True, color=MUTED,
                size=(160, 60), pos=(100, 70), anchor=(0, 0), font=26, id="quit_btn"),
         {"prefab": "prefabs/cross_promotion.json", "id": "cross_promo", "name": "CrossPromotion"},
