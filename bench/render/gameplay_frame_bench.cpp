@@ -11,7 +11,9 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "engine/anim/animator.h"
 #include "engine/core/console.h"
+#include "engine/core/transform.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/ads/ads_sdk.h"
@@ -172,11 +174,69 @@ void BM_GameplayDayFrameScaled(benchmark::State& state) { scaledFrames(state, "1
 void BM_GameplayNightFrameScaled(benchmark::State& state) { scaledFrames(state, "2,1,1"); }
 void BM_GameplayRacingFrameScaled(benchmark::State& state) { scaledFrames(state, "3,1,1"); }
 
+// A bus stop's boarding on day level 2: the autopilot drives to the stop, the cut scene starts,
+// and seven more passengers from the shelter join the three still walking, so ten walk to the door through the
+// animator and the walk cycle while the timeline plays, seen through the bus's cut-scene camera.
+void BM_GameplayDayBoardingFrame(benchmark::State& state) {
+    GameplayScreen& s = screen();
+    if (!s.renderer) {
+        state.SkipWithError(("no GL: " + s.error).c_str());
+        return;
+    }
+    engine::Renderer& renderer = *s.renderer;
+    renderer.forgetScreen();
+    engine::Runtime rt;
+    std::string error;
+    if (!openLevel(rt, "1,2,1", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::GameObject* scene = rt.findObject("DayLevels/Level2/StopCutScene");
+    for (int i = 0; i < 120 && scene && !scene->activeInHierarchy(); ++i) rt.runFor(0.5);
+    if (!scene || !scene->activeInHierarchy()) {
+        state.SkipWithError("the bus never reached the stop");
+        return;
+    }
+    rt.runFor(2.8); // the fourth passenger sets off at 3.9 s
+    auto* files = rt.findService<engine::SceneFiles>();
+    engine::GameObject* first = rt.findObject("DayLevels/Level2/Passenger1");
+    for (int i = 0; files && first && i < 7; ++i) {
+        engine::GameObject* extra = files->instantiatePrefab("prefabs/world/passenger.json");
+        if (!extra) break;
+        extra->transform().setPositionAndRotation(first->transform().position() + first->transform().right() * (0.8f * (i - 2.5f)),
+                                                  first->transform().rotation());
+        if (engine::GameObject* body = extra->transform().find("Passenger") ? &extra->transform().find("Passenger")->gameObject() : nullptr)
+            body->setActive(true);
+    }
+    for (int i = 0; i < 10; ++i) {
+        rt.step();
+        renderer.draw(rt, kWidth, kHeight);
+    }
+    glFinish();
+    int walking = 0;
+    for (auto* a : rt.findObjectsOfType<engine::Animator>()) walking += a->currentState() == "walking";
+    for (auto _ : state) {
+        rt.step();
+        renderer.draw(rt, kWidth, kHeight);
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["walking_at_start"] = walking;
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["shapes"] = renderer.stats().shapes;
+}
+void BM_GameplayDayLevel2Frame(benchmark::State& state) { drivingFrames(state, "1,2,1"); }
+
 constexpr int kFrames = 600;
+// A second and a half of the boarding, while all ten are on their way to the door.
+constexpr int kBoardingFrames = 90;
 
 BENCHMARK(BM_GameplayDayFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_GameplayNightFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_GameplayRacingFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+// The boarding frame against the plain driving frame of the same level.
+BENCHMARK(BM_GameplayDayLevel2Frame)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_GameplayDayBoardingFrame)->Iterations(kBoardingFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_GameplayDayFrameWithoutDrawing)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 // As a GPU would draw it: the screen cleared before every frame.
 BENCHMARK(BM_GameplayDayFrameOnAClearedScreen)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
