@@ -133,36 +133,46 @@ struct Fonts {
 };
 
 Picture bus(int number, const Fonts& f) {
-    const Rgba livery[] = {{0.86f, 0.16f, 0.14f, 1}, {0.16f, 0.38f, 0.85f, 1}, {0.18f, 0.65f, 0.28f, 1},
-                           {0.96f, 0.76f, 0.10f, 1}, {0.95f, 0.50f, 0.10f, 1}, {0.55f, 0.25f, 0.75f, 1}};
-    Rgba body = livery[number - 1];
-    Rgba glass{0.72f, 0.88f, 0.98f, 1};
+    // The garage's six buses (tools/make_buses.py) in their liveries, front to the right: a city
+    // bus, a minibus, a school bus with its bonnet, a high-deck coach, a double-decker and an
+    // electric bus with batteries on its roof.
+    enum Kind { City, Mini, School, Coach, Double, Electric };
+    const Kind kinds[] = {City, Mini, School, Coach, Double, Electric};
+    const Rgba livery[] = {{0.89f, 0.34f, 0.17f, 1}, {0.95f, 0.96f, 0.97f, 1}, {0.96f, 0.75f, 0.0f, 1},
+                           {0.12f, 0.31f, 0.61f, 1}, {0.78f, 0.13f, 0.16f, 1}, {0.15f, 0.65f, 0.37f, 1}};
+    const Rgba trim[] = {{0.96f, 0.95f, 0.92f, 1}, {0.17f, 0.44f, 0.82f, 1}, kInk,
+                         {0.79f, 0.81f, 0.84f, 1}, {0.95f, 0.91f, 0.85f, 1}, {0.93f, 0.95f, 0.94f, 1}};
+    const Kind kind = kinds[number - 1];
+    const Rgba body = livery[number - 1];
+    const Rgba glass{0.72f, 0.88f, 0.98f, 1};
     Picture p(192, 112);
-    // Each bus has its own outline: a city bus, a coach, a double-decker, a minibus, an
-    // articulated bus and a school bus with a bonnet.
-    float top = number == 3 ? 8 : number == 4 ? 34 : 24;
-    float left = number == 4 ? 40 : number == 5 ? 4 : 10;
-    float right = number == 4 ? 152 : number == 5 ? 188 : 182;
-    p.fill(roundRect(left, top, right, 88, number == 2 ? 22 : 10), body);
-    if (number == 6) p.fill(roundRect(right - 28, 50, right + 8 > 190 ? 190 : right + 8, 88, 6), body);
-    if (number == 5) p.fill([&](float x, float y) { return x > 92 && x < 100 && y > top && y < 88; }, kInk);
-    int rows = number == 3 ? 2 : 1;
+    float top = kind == Double ? 8 : kind == Coach ? 16 : kind == Mini ? 30 : 24;
+    float left = kind == Mini ? 34 : kind == Coach ? 4 : 10;
+    float right = kind == Mini ? 140 : kind == School ? 150 : kind == Coach ? 188 : 182;
+    p.fill(roundRect(left, top, right, 88, kind == Coach ? 16 : 8), body);
+    if (kind == Mini) p.fill(roundRect(right - 10, 54, 168, 88, 10), body);       // bonnet
+    if (kind == School) p.fill(roundRect(right - 6, 52, 186, 88, 6), body);       // bonnet
+    if (kind == Electric)
+        for (float x : {40.f, 80.f, 120.f}) p.fill(roundRect(x, 14, x + 32, 26, 6), trim[number - 1]);
+    int rows = kind == Double ? 2 : 1;
+    int windows = kind == Mini ? 3 : kind == Coach ? 6 : 5;
     for (int r = 0; r < rows; ++r) {
         float wy = top + 8 + static_cast<float>(r) * 38;
-        int windows = number == 4 ? 3 : 5;
         float span = (right - left - 24) / static_cast<float>(windows);
         for (int i = 0; i < windows; ++i) {
             float wx = left + 12 + static_cast<float>(i) * span;
-            p.fill(roundRect(wx, wy, wx + span - 6, wy + 22, 3), glass);
+            p.fill(roundRect(wx, wy, wx + span - 6, wy + (kind == Coach ? 18 : 22), 3), glass);
         }
     }
-    p.fill(stroke(left + 4, 74, right - 4, 74, 4), Rgba{1, 1, 1, 0.8f});
-    for (float wx : {left + 32, right - 32}) {
+    p.fill(stroke(left + 4, 74, right - 4, 74, 4), trim[number - 1]);
+    if (kind == School) p.fill(stroke(left + 4, 64, right - 4, 64, 3), trim[number - 1]);
+    for (float wx : {left + 30, (kind == Mini || kind == School ? 160.f : right - 30)}) {
         p.fill(circle(wx, 90, 16), kInk);
         p.fill(circle(wx, 90, 7), Rgba{0.7f, 0.7f, 0.72f, 1});
     }
-    p.fill(circle(right - 60 < 100 ? 96 : right - 70, 62, 13), kWhite);
-    text(p, f.small, std::to_string(number), right - 60 < 100 ? 96 : right - 70, 62, kInk);
+    float badge = (left + right) / 2;
+    p.fill(circle(badge, 62, 13), kind == Mini ? kInk : kWhite);
+    text(p, f.small, std::to_string(number), badge, 62, kind == Mini ? kWhite : kInk);
     return p;
 }
 
