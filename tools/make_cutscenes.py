@@ -13,7 +13,8 @@ Gameplay scene (assets/scenes/gameplay.json), for every level that has them:
   (a tour of the town) instead;
 - the cut scenes that speak carry subtitles, shown on Canvas/CutSceneCanvas/Subtitle.
 Environment scenes (day.json, night.json): the sky, the buses' paint by colour id, the main cut
-scene (a tour of the town with a copy of the chosen bus at the depot) and the terminal one.
+scene (a tour of the town with a copy of the chosen bus at the depot, the fuel bar popping up and
+filling) and the terminal one (fireworks).
 
 Run it after tools/make_levels.py (which rewrites levels 4-11) and tools/make_buses.py; running it
 again gives the same files.
@@ -290,7 +291,7 @@ def gameplay(root):
 def environment(root, night):
     path = root / f"assets/scenes/{'night' if night else 'day'}.json"
     scene = json.loads(path.read_text())
-    objs = [o for o in scene["objects"] if o.get("id") not in ("main_cutscene", "terminal_cutscene", "sky", "paint")]
+    objs = [o for o in scene["objects"] if o.get("id") not in ("main_cutscene", "terminal_cutscene", "sky", "paint", "env_canvas")]
     # each environment knows only its own sky, so it keeps it even where the play state names the other
     sky = "materials/sky_night.json" if night else "materials/sky_day.json"
     objs.append({"id": "sky", "name": "Sky", "components": [{"type": "Skybox", "fields": {
@@ -321,7 +322,30 @@ def environment(root, night):
         kids.append({"prefab": f"prefabs/buses/bus_{bus}_model.json", "id": f"tour_bus{bus}", "name": f"Bus{bus}",
                      "active": False, "transform": {"position": [0, 0.25, -30], "rotation": [0, 180, 0]}})
         players.append({"player": [{"ref": f"tour_bus{bus}"}]})
+    # the fuel bar pops up and fills, over and over, while the tour shows the town
+    kids.append({"id": "fuel_gauge", "name": "FuelGauge", "components": [{"type": "ScalingObjectFromEnvirnment", "fields": {
+        "isGetFromEnvirnment": True, "startScale": [0, 0, 0], "endScale": [1, 1, 1], "scalingSpeed": 0.6,
+        "startWaitTime": 1.0, "endWaitTime": 2.0, "isLoop": True, "isFillbar": True,
+        "firbarimage": {"ref": "fuel_fill"}, "fillbarSpeed": 2.0}}]})
     objs.append({"id": "main_cutscene", "name": "MainCutScene", "active": False, "children": kids})
+    def rect(anchor, at, size):
+        return {"anchorMin": anchor, "anchorMax": anchor, "pivot": [0.5, 0.5], "anchoredPosition": at, "sizeDelta": size}
+    objs.append({"id": "env_canvas", "name": "EnvironmentCanvas",
+                 "transform": {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                                                                   "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}},
+                 "components": [{"type": "Canvas", "fields": {"renderMode": 0, "scaleMode": 1, "referenceResolution": [1280, 720],
+                                                              "matchWidthOrHeight": 0.5, "sortingOrder": 1}}],
+                 "children": [{"id": "fuel_bar", "name": "FuelBar",
+                               "transform": {"type": "RectTransform", "fields": rect([0, 0], [210, 170], [320, 48]),
+                                             "scale": [0, 0, 0]},
+                               "components": [{"type": "Image", "fields": {"color": "#1e1e1ee0", "raycastTarget": False}}],
+                               "children": [
+                                   {"id": "fuel_fill", "name": "Fill", "transform": {"type": "RectTransform", "fields": rect([0.5, 0.5], [30, 0], [240, 30])},
+                                    "components": [{"type": "Image", "fields": {"color": "#f39c12", "type": 3, "fillAmount": 0.0,
+                                                                                "raycastTarget": False}}]},
+                                   {"name": "Label", "transform": {"type": "RectTransform", "fields": rect([0, 0.5], [40, 0], [70, 40])},
+                                    "components": [{"type": "Text", "fields": {"text": "FUEL", "fontSize": 22, "color": "#ffffff",
+                                                                               "alignment": 4, "raycastTarget": False}}]}]}]})
     # the terminal cut scene: fireworks over the town centre, bursting in turn
     bursts, clips = [], []
     colours = ["#ff5e5e", "#ffd35e", "#5effa1", "#5ec8ff", "#d35eff", "#ffffff"]
@@ -342,7 +366,7 @@ def environment(root, night):
                                "children": clips}] + bursts})
     ctl = find(objs, "environment")["components"][0]["fields"]
     ctl.update({"MainCutSceneOnlyPlayFirstime": {"ref": "main_cutscene"}, "CutSceneTriminal": {"ref": "terminal_cutscene"},
-                "players": players})
+                "players": players, "FuelBar": {"ref": "fuel_bar"}})
     scene["objects"] = objs
     path.write_text(json.dumps(scene, indent=2) + "\n")
 

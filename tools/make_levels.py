@@ -7,7 +7,8 @@ end: one of the town's bus stops, a finish line, or in racing the race finish. F
 the start pose, checkpoints after the turns, seat-belt checks, a gate, a fail volume behind the start
 and on the straight-on road of every required turn, traffic looping round blocks clear of the route,
 the opponent in the other lane, and the DrivingRoute the autopilot follows. Only the level objects
-of levels 4-11 are rewritten; everything else in the scene stays as it is.
+of levels 4-11 are rewritten; everything else in the scene stays as it is. Run
+tools/make_cutscenes.py afterwards: it lays the levels' cut scenes in again.
 
     python3 tools/make_levels.py [REPO_ROOT]
 """

@@ -268,7 +268,10 @@ TEST_F(OpeningCutSceneTest, TheEnvironmentsTourOpensALevelTheFirstTimeOnlyAndThe
         EXPECT_EQ(active("MainCutScene"), v.tour);
         EXPECT_FALSE(active("Canvas/StartEngine"));
         EXPECT_EQ(engine::Prefs::getInt("firstTimecutScene", 0), 1);
-        rt.runFor(9);
+        rt.runFor(1.6);
+        // the tour pops the environment's fuel bar up
+        EXPECT_EQ(object("EnvironmentCanvas/FuelBar").transform().localScale().x > 0.5f, v.tour);
+        rt.runFor(7.4);
         EXPECT_FALSE(active(v.playing));
         EXPECT_FALSE(active("MainCutScene"));
         EXPECT_TRUE(active("Canvas/StartEngine")) << "the opening hands back the start-engine button";

@@ -18,6 +18,7 @@
 #include "engine/render/window.h"
 #include "engine/scene_io/scene_files.h"
 #include "engine/timeline/timeline_components.h"
+#include "engine/ui/ui.h"
 #include "game/environment/environment_components.h"
 #include "game/town/town_components.h"
 #include "town_fixture.h"
@@ -95,6 +96,7 @@ protected:
         engine::registerPlatformComponents();
         engine::registerAnimComponents();
         engine::registerTimelineComponents();
+        engine::registerUiComponents();
         registerTownComponents();
         registerEnvironmentComponents();
         engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
