@@ -234,7 +234,7 @@ def headlights(bus):
 def cutscene_camera(door_x, z):
     """The camera a stop's cut scene looks through: out on the road ahead of the door, turned back to
     the door and the shelter behind it."""
-    at = (door_x + 5.5, 2.4, z + 7.0)
+    at = (door_x + 2.8, 3.4, z + 8.0)
     look = (door_x + 0.8, 1.0, z - 0.5)
     d = [look[i] - at[i] for i in range(3)]
     yaw = math.degrees(math.atan2(d[0], d[2])) % 360
