@@ -81,18 +81,20 @@ inline void TweenScheduler::render(uint32_t slot, int64_t loop, double x) {
 
 [[gnu::always_inline]] inline void TweenScheduler::advanceTween(uint32_t slot, double time) {
     TweenHot* h = &hot_[slot];
-    if (h->life && !h->life->alive) {
+    // Every tween has a target (only sequences have none, and they do not come here).
+    if (!h->life->alive) {
         // Its target is gone: stop without touching it. Inside a sequence it just stays out.
         if (!(h->flags & kNested)) markDead(slot);
         return;
     }
     h->time = time;
+    const uint16_t flags = h->flags;
     double play = time - h->delay;
     if (play + Time::kTolerance < 0) {
-        if (h->flags & kStarted) render(slot, 0, 0.0);
+        if (flags & kStarted) render(slot, 0, 0.0);
         return;
     }
-    if (!(h->flags & kStarted)) {
+    if (!(flags & kStarted)) {
         startTween(slot);
         h = &hot_[slot];
     }
@@ -102,12 +104,13 @@ inline void TweenScheduler::render(uint32_t slot, int64_t loop, double x) {
         reachEnd(slot);
         return;
     }
-    if (h->flags & kCompleted) h->flags &= static_cast<uint16_t>(~kCompleted);
+    if (flags & kCompleted) h->flags &= static_cast<uint16_t>(~kCompleted);
     // Loops played so far; never negative here, so truncating is taking the floor.
     const double loops = play * h->invDuration;
     const auto loop = static_cast<int64_t>(loops + Time::kTolerance * h->invDuration);
     render(slot, loop, std::clamp(loops - static_cast<double>(loop), 0.0, 1.0));
-    if (hot_[slot].flags & kHasUpdate) cold_[slot].onUpdate();
+    // Read again rather than kept: fewer values live across the ease.
+    if (h->flags & kHasUpdate) cold_[slot].onUpdate();
 }
 
 [[gnu::always_inline]] inline void TweenScheduler::advance(uint32_t slot, double time) {
