@@ -232,6 +232,7 @@ ScenePass::~ScenePass() {
     for (GLuint a : {skyVao_, starVao_})
         if (a) glDeleteVertexArrays(1, &a);
     if (bakedVbo_) glDeleteBuffers(1, &bakedVbo_);
+    if (bakedPaintVbo_) glDeleteBuffers(1, &bakedPaintVbo_);
     if (bakedIbo_) glDeleteBuffers(1, &bakedIbo_);
     if (bakedVao_) glDeleteVertexArrays(1, &bakedVao_);
 }
@@ -297,10 +298,12 @@ bool ScenePass::init(std::string& error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, normal)));
+    glGenBuffers(1, &bakedPaintVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, bakedPaintVbo_);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, emission)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, emission)));
     glGenBuffers(1, &bakedIbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedIbo_);
     glBindVertexArray(0);
@@ -358,6 +361,7 @@ void ScenePass::add(InstanceList& list, const Mat4& model, const Color& color, f
 // into pieces of at most a cell, each in the cell of its centre.
 void ScenePass::bakeStatic(const GraphicsWorld& world) {
     bakedVertices_.clear();
+    bakedPaint_.clear();
     bakedIndices_.clear();
     cells_.clear();
     floors_.clear();
@@ -390,8 +394,8 @@ void ScenePass::emit(const Placement& place, const BakedShape& record, const Vec
     Vec3 n = place.normals * normal;
     float len = glm::length(n);
     n = len > 1e-8f ? n / len : Vec3(0, 1, 0);
-    bakedVertices_.push_back(
-        {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {record.color.r, record.color.g, record.color.b, record.color.a}, record.emission});
+    bakedVertices_.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});
+    bakedPaint_.push_back({{record.color.r, record.color.g, record.color.b, record.color.a}, record.emission});
 }
 
 // The unit plane spans -5..5 in X and Z; each piece keeps the mesh's corner order, and has a grid
@@ -516,15 +520,11 @@ void ScenePass::refreshStaticColors(const GraphicsWorld& world) {
         if (c == record.color && e == record.emission) continue;
         record.color = c;
         record.emission = e;
-        for (size_t v = record.first; v < record.first + record.count; ++v) {
-            BakedVertex& b = bakedVertices_[v];
-            b.color[0] = c.r;
-            b.color[1] = c.g;
-            b.color[2] = c.b;
-            b.color[3] = c.a;
-            b.emission = e;
-        }
-        bakedDirty_ = true;
+        if (record.count == 0) continue;
+        repaint_.assign(record.count, BakedPaint{{c.r, c.g, c.b, c.a}, e});
+        glBindBuffer(GL_ARRAY_BUFFER, bakedPaintVbo_);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(record.first * sizeof(BakedPaint)),
+                        static_cast<GLsizeiptr>(record.count * sizeof(BakedPaint)), repaint_.data());
     }
 }
 
@@ -626,10 +626,17 @@ void ScenePass::prepare(Runtime& runtime, RenderStats& stats) {
         glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedVertices_.size() * sizeof(BakedVertex)),
                      bakedVertices_.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, bakedPaintVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedPaint_.size() * sizeof(BakedPaint)), bakedPaint_.data(),
+                     GL_DYNAMIC_DRAW);
         glBindVertexArray(bakedVao_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(uint32_t)),
                      bakedIndices_.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
+        // the driver has its own copy now; the town's triangles would otherwise be held twice
+        std::vector<BakedVertex>().swap(bakedVertices_);
+        std::vector<BakedPaint>().swap(bakedPaint_);
+        std::vector<uint32_t>().swap(bakedIndices_);
         bakedDirty_ = false;
     }
     gatherDynamic(world);

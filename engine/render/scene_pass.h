@@ -95,6 +95,9 @@ private:
     struct BakedVertex {
         float position[3];
         float normal[3];
+    };
+    // Kept in a buffer of its own, so that a shape whose colour changes is repainted in place.
+    struct BakedPaint {
         float color[4];
         float emission;
     };
@@ -215,8 +218,11 @@ private:
     uint64_t staticWorld_ = 0;
     uint64_t staticVersion_ = 0;
     std::array<MeshData, kMeshKindCount> meshData_, coarseMeshData_, distantMeshData_;
+    // The bake's triangles until they are uploaded; only GL keeps them after that.
     std::vector<BakedVertex> bakedVertices_;
+    std::vector<BakedPaint> bakedPaint_;
     std::vector<uint32_t> bakedIndices_;
+    std::vector<BakedPaint> repaint_; // one shape's new colour, vertex by vertex
     std::vector<BakedShape> bakedShapes_;
     std::vector<Cell> cells_;
     std::vector<Floor> floors_;
@@ -229,6 +235,7 @@ private:
     GLint runEnd_ = -1;
     GLuint bakedVao_ = 0;
     GLuint bakedVbo_ = 0;
+    GLuint bakedPaintVbo_ = 0;
     GLuint bakedIbo_ = 0;
     bool bakedDirty_ = false;
     const GraphicsWorld* world_ = nullptr;
