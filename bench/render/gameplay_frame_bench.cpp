@@ -5,10 +5,14 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/game_setup.h"
 #include "engine/anim/animator.h"
@@ -227,6 +231,50 @@ void BM_GameplayDayBoardingFrame(benchmark::State& state) {
 }
 void BM_GameplayDayLevel2Frame(benchmark::State& state) { drivingFrames(state, "1,2,1"); }
 
+// Resident memory of this process in megabytes, as the kernel counts it.
+double residentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The same day level opened, driven and drawn for a second, ten times over: what a load leaves
+// behind shows as `growth_mb`, resident memory after the tenth load against after the second (the
+// first fills the caches that last: shaders, fonts, pictures; the driver's and the allocator's
+// pools grow on the first two and are reused after).
+void BM_SameLevelTenTimes(benchmark::State& state) {
+    GameplayScreen& s = screen();
+    if (!s.renderer) return state.SkipWithError(("no GL: " + s.error).c_str());
+    double first = 0, second = 0, most = 0, last = 0;
+    for (auto _ : state) {
+        for (int load = 0; load < 10; ++load) {
+            {
+                engine::Runtime rt;
+                std::string error;
+                if (!openLevel(rt, "1,1,1", error)) return state.SkipWithError(error.c_str());
+                for (int i = 0; i < 60; ++i) {
+                    rt.step();
+                    s.renderer->draw(rt, kWidth, kHeight);
+                }
+                glFinish();
+            }
+            double now = residentMb();
+            if (load == 0) first = now;
+            if (load == 1) second = now;
+            most = std::max(most, now);
+            last = now;
+        }
+    }
+    state.counters["first_mb"] = first;
+    state.counters["second_mb"] = second;
+    state.counters["most_mb"] = most;
+    state.counters["tenth_mb"] = last;
+    state.counters["growth_mb"] = last - second;
+}
+
 constexpr int kFrames = 600;
 // A second and a half of the boarding, while all ten are on their way to the door.
 constexpr int kBoardingFrames = 90;
@@ -244,6 +292,7 @@ BENCHMARK(BM_GameplayDayFrameOnAClearedScreen)->Iterations(kFrames)->Unit(benchm
 BENCHMARK(BM_GameplayDayFrameScaled)->ArgName("render_scale")->Arg(80)->Arg(60)->Arg(0)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_GameplayNightFrameScaled)->ArgName("render_scale")->Arg(80)->Arg(60)->Arg(0)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_GameplayRacingFrameScaled)->ArgName("render_scale")->Arg(80)->Arg(60)->Arg(0)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_SameLevelTenTimes)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The day frame with the main thread's own CPU time: what the game and the GL driver's vertex
 // stage cost before the rasteriser threads take over.
 BENCHMARK(BM_GameplayDayFrame)->Name("BM_GameplayDayFrame/main_thread_cpu")->Iterations(kFrames)->Unit(benchmark::kMillisecond);
