@@ -91,7 +91,12 @@ bool splitMember(const std::string& text, std::string& type, std::string& member
     return true;
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + engine::printable(text) + "\""; }
+std::string inQuotes(std::string_view text) {
+    // appended piece by piece: g++ 12 -O3 takes "literal" + std::string for an overlapping copy
+    std::string quoted = "\"";
+    quoted.append(engine::printable(text)).append("\"");
+    return quoted;
+}
 
 engine::GameObject* findObject(StepRun& s, const std::string& path) {
     engine::GameObject* o = s.runtime.findObject(path);

@@ -493,7 +493,10 @@ std::string PrefStore::getString(std::string_view key, std::string fallback) con
     const PrefValue* value = impl_->find(key);
     if (!value) return fallback;
     if (value->kind == PrefValue::Kind::Text) return value->bytes;
-    impl_->reportOdd(key, *value, "\"" + printable(fallback) + "\"", "a text");
+    // appended piece by piece: g++ 12 -O3 takes "literal" + std::string for an overlapping copy
+    std::string shown = "\"";
+    shown.append(printable(fallback)).append("\"");
+    impl_->reportOdd(key, *value, shown, "a text");
     return fallback;
 }
 

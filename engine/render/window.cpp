@@ -1,11 +1,14 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "engine/render/screenshot.h"
 #include "engine/ui/input.h"
@@ -34,6 +37,20 @@ const char* buttonKey(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "down";
     default: return nullptr;
     }
+}
+
+
+// Keeps the GL driver (Mesa's *_dri.so) loaded until the process ends. SDL unloads it at quit,
+// and a leak checker reading its stacks at exit could then no longer tell the driver's own
+// frames from anyone's.
+void keepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 } // namespace
@@ -69,6 +86,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    keepGlDriverLoaded();
     if (epoxy_gl_version() < 33) {
         error = "the OpenGL context is older than 3.3";
         return nullptr;
