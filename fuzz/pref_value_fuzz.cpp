@@ -53,10 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view key = input.substr(0, equals);
     std::string_view text = equals == std::string_view::npos ? std::string_view() : input.substr(equals + 1);
 
+    char first[8] = {};
+    if (!text.empty()) std::memcpy(first, text.data(), std::min(text.size(), sizeof first));
     int64_t integer = 0;
     double real = 0;
-    std::memcpy(&integer, text.data(), std::min(text.size(), sizeof integer));
-    std::memcpy(&real, text.data(), std::min(text.size(), sizeof real));
+    std::memcpy(&integer, first, sizeof integer);
+    std::memcpy(&real, first, sizeof real);
     using Kind = engine::PrefValue::Kind;
     for (const engine::PrefValue& value : {engine::PrefValue::ofText(text), engine::PrefValue{Kind::Blob, 0, 0, std::string(text)},
                                            engine::PrefValue::ofInt(integer), engine::PrefValue{Kind::Real, 0, real, {}}})
