@@ -57,12 +57,14 @@ void registerAllComponents() {
     game::registerUiMotionComponents();
 }
 
+// A folder given on the command line is made absolute here, once, from the working folder: the
+// paths built from it are then never read relative to it a second time.
 std::filesystem::path assetsFolder(const Options& options) {
-    return options.assets.empty() ? std::filesystem::path(COACHLINE_ASSETS_DIR) : options.assets;
+    return options.assets.empty() ? std::filesystem::path(COACHLINE_ASSETS_DIR) : std::filesystem::absolute(options.assets);
 }
 
 std::filesystem::path dataFolder(const Options& options) {
-    return options.dataDir.empty() ? engine::defaultDataFolder() : options.dataDir;
+    return options.dataDir.empty() ? engine::defaultDataFolder() : std::filesystem::absolute(options.dataDir);
 }
 
 GameSession::~GameSession() { engine::Console::closeLogFile(); }
