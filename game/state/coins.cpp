@@ -4,6 +4,10 @@
 
 namespace game {
 
+namespace {
+unsigned changes = 0;
+}
+
 int addCoins(int balance, int amount) {
     int sum = 0;
     if (!__builtin_add_overflow(balance, amount, &sum)) return sum;
@@ -12,6 +16,9 @@ int addCoins(int balance, int amount) {
 
 void changeStoredCoins(int amount) {
     constant::setPrefValue(constant::coins, addCoins(constant::getPrefValue(constant::coins), amount));
+    ++changes;
 }
+
+unsigned storedCoinsChanges() { return changes; }
 
 } // namespace game

@@ -15,4 +15,8 @@ int addCoins(int balance, int amount);
 // Adds `amount` (negative for a fine or a purchase) to the stored balance at once.
 void changeStoredCoins(int amount);
 
+// Counts the changes made through changeStoredCoins, so that a label can tell it is out of date
+// without reading the store every frame.
+unsigned storedCoinsChanges();
+
 } // namespace game

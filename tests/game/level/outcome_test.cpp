@@ -99,6 +99,21 @@ TEST_F(OutcomeFlow, AWinPaysFrom140To367InThreeShownPartsAndTheDoublingPaysItAga
     }
 }
 
+// The HUD's coin counter follows the balance within a frame of each change, not at the next level.
+TEST_F(OutcomeFlow, TheHudCoinCounterFollowsEveryChangeOfTheBalance) {
+    engine::Prefs::setInt("Coins", 50);
+    openAndDrive("1,1,1");
+    GamePlay& g = gameplay();
+    EXPECT_EQ(text("Canvas/Coins/Value"), "50");
+    g.winGame();
+    rt.step();
+    EXPECT_EQ(text("Canvas/Coins/Value"), std::to_string(engine::Prefs::getInt("Coins")));
+    EXPECT_NE(text("Canvas/Coins/Value"), "50");
+    g.rewardedintersitialComplete();
+    rt.step();
+    EXPECT_EQ(text("Canvas/Coins/Value"), std::to_string(engine::Prefs::getInt("Coins")));
+}
+
 // Every change of the balance during a level stops at the limits of the stored value.
 TEST_F(OutcomeFlow, ABalanceNearTheLimitStaysAtItThroughEveryPayAndFine) {
     struct Case {
