@@ -6,6 +6,7 @@
 #include "engine/platform/ads/ads_sdk.h"
 #include "game/ads/ad_unit_list.h"
 #include "game/ads/adsManager.h"
+#include "game/ads/FirstRunNotice.h"
 
 namespace game {
 
@@ -61,10 +62,25 @@ void AppOpen::OnAppOpenAdLoad(std::shared_ptr<engine::ads::AppOpenAd> ad, const 
     appOpenAd = std::move(ad);
     isLoadedAppOpen = true;
     appOpenExpireTime = now() + APPOPEN_TIMEOUT;
-    if (!isFirstTimeShowing) {
-        isFirstTimeShowing = true;
-        if (adsManager::instance) adsManager::instance->HideBanner();
-        ShowAppOpenAd();
+    if (isFirstTimeShowing) return;
+    if (noticeOnScreen())
+        firstAdHeld_ = true;
+    else
+        showFirstAd();
+}
+
+bool AppOpen::noticeOnScreen() { return FirstRunNotice::of(gameObject().runtime()).onScreen; }
+
+void AppOpen::showFirstAd() {
+    isFirstTimeShowing = true;
+    if (adsManager::instance) adsManager::instance->HideBanner();
+    ShowAppOpenAd();
+}
+
+void AppOpen::update() {
+    if (firstAdHeld_ && !noticeOnScreen()) {
+        firstAdHeld_ = false;
+        showFirstAd();
     }
 }
 

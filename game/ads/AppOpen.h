@@ -14,8 +14,9 @@
 
 namespace game {
 
-// App-open ads: the first one is shown as soon as it loads; with showOnForeGround, again on each
-// return to the foreground while it is fresh.
+// App-open ads: the first one is shown as soon as it loads, or, on a first launch, as soon as the
+// privacy notice has been acknowledged; with showOnForeGround, again on each return to the
+// foreground while it is fresh.
 class AppOpen : public engine::Component {
 public:
     static constexpr const char* kTestUnit = "ca-app-pub-3940256099942544/3419835294";
@@ -37,6 +38,7 @@ public:
     bool IsAppOpenAdAvailable();
     void ShowAppOpenAd();
 
+    void update() override;
     void onDestroy() override;
     static void reflect(engine::Reflector<AppOpen>& r);
 
@@ -50,9 +52,13 @@ private:
     void AppOpenCloseEvent();
     void AppOpenFailedEvent(const engine::ads::AdError& error);
     void dropAd();
+    void showFirstAd();
+    bool noticeOnScreen();
     std::chrono::system_clock::time_point now();
 
     int appStateListener_ = 0;
+    // The first ad loaded while the privacy notice was up: shown once the notice is gone.
+    bool firstAdHeld_ = false;
 };
 
 } // namespace game

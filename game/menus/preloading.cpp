@@ -1,6 +1,7 @@
 #include "game/menus/preloading.h"
 
 #include "engine/prefs/prefs.h"
+#include "game/ads/FirstRunNotice.h"
 
 namespace game {
 
@@ -10,6 +11,8 @@ constexpr const char* kPrivacyKey = "privacyonce";
 
 void preloading::onEnable() { showPanel(); }
 
+void preloading::onDisable() { FirstRunNotice::of(gameObject().runtime()).onScreen = false; }
+
 void preloading::okBtnPressed() { showPanel(); }
 
 void preloading::showPanel() {
@@ -17,6 +20,7 @@ void preloading::showPanel() {
     const int seen = engine::Prefs::getInt(kPrivacyKey, 0);
     engine::Prefs::setInt(kPrivacyKey, 1);
     const bool showNotice = seen == 0;
+    FirstRunNotice::of(gameObject().runtime()).onScreen = showNotice;
     if (privacyPanel) privacyPanel->setActive(showNotice);
     if (LoadingPanel) LoadingPanel->setActive(!showNotice);
 }

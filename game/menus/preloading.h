@@ -15,6 +15,7 @@ public:
     engine::Ref<engine::GameObject> LoadingPanel;
 
     void onEnable() override;
+    void onDisable() override;
     // Bound to the notice's OK button; the key already reads 1, so this always moves on to loading.
     void okBtnPressed();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/app_state_notifier.h"
+#include "game/ads/FirstRunNotice.h"
 #include "tests/game/ads/ads_rig.h"
 
 namespace game::testing {
@@ -31,6 +32,23 @@ struct AppOpenRig : AdsRig {
         notifier.raise(engine::AppState::Foreground);
     }
 };
+
+// On a first launch the privacy notice comes first: an ad that loads while it is up waits for it.
+TEST(AppOpen, TheFirstAdWaitsUntilThePrivacyNoticeIsAcknowledged) {
+    AppOpenRig rig(false, 0.5);
+    FirstRunNotice::of(rig.rt).onScreen = true;
+    rig.startControllers();
+    rig.rt.runFor(5);
+    EXPECT_TRUE(rig.appOpen->isLoadedAppOpen);
+    EXPECT_FALSE(rig.net().fullScreenAd()) << "nothing covers the notice";
+    EXPECT_FALSE(rig.appOpen->isFirstTimeShowing);
+
+    FirstRunNotice::of(rig.rt).onScreen = false;
+    rig.rt.runFor(0.1);
+    EXPECT_TRUE(rig.onScreen(AdFormat::AppOpen));
+    EXPECT_TRUE(rig.appOpen->isFirstTimeShowing);
+    EXPECT_EQ(rig.loadsOf(AdFormat::AppOpen).size(), 1u);
+}
 
 TEST(AppOpen, FirstAdShowsAsSoonAsItLoadsAndHidesTheBanner) {
     AppOpenRig rig(false, 1.5);
