@@ -10,7 +10,10 @@ namespace engine {
 
 AdOverlay& AdOverlay::of(Runtime& runtime) { return runtime.service<AdOverlay>(); }
 
-float AdOverlay::pixelsPerDp(Vec2 screen) { return std::max(std::min(screen.x, screen.y) / 360.0f, 0.5f); }
+// The game's canvases are laid out for a screen 720 pixels tall, so an ad is scaled with the rest
+// of the UI: a dp is one pixel at 720. A phone's 360 dp would make the medium rectangle cover half
+// the screen.
+float AdOverlay::pixelsPerDp(Vec2 screen) { return std::max(std::min(screen.x, screen.y) / 720.0f, 0.25f); }
 
 Rect AdOverlay::bannerRect(const ads::AdSize& size, ads::AdPosition position, Vec2 screen) {
     float dp = pixelsPerDp(screen);

@@ -23,7 +23,7 @@ public:
 
     static AdOverlay& of(Runtime& runtime);
 
-    // Density-independent pixels to screen pixels: a landscape phone is about 360 dp tall.
+    // Density-independent pixels to screen pixels, scaled as the UI is: 720 dp on the short side.
     static float pixelsPerDp(Vec2 screen);
     static Rect bannerRect(const ads::AdSize& size, ads::AdPosition position, Vec2 screen);
     // A full-screen ad covers the screen; its close button sits in the top-right corner.

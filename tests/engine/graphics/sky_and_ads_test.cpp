@@ -40,7 +40,7 @@ TEST(SkyLook, FollowsTheRenderSettingsSkyAsItTurns) {
 struct BannerCase {
     ads::AdPosition position;
     ads::AdSize size;
-    Rect expected; // on a 1280×720 screen: 2 pixels per dp
+    Rect expected; // on a 1280×720 screen: 1 pixel per dp
 };
 
 class BannerRectTest : public ::testing::TestWithParam<BannerCase> {};
@@ -52,16 +52,16 @@ TEST_P(BannerRectTest, SitsAtItsAnchor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Anchors, BannerRectTest,
-    ::testing::Values(BannerCase{ads::AdPosition::Top, ads::AdSize::banner(), Rect{{320, 620}, {640, 100}}},
-                      BannerCase{ads::AdPosition::Top, ads::AdSize::smartBanner(), Rect{{0, 620}, {1280, 100}}},
-                      BannerCase{ads::AdPosition::Bottom, ads::AdSize::banner(), Rect{{320, 0}, {640, 100}}},
-                      BannerCase{ads::AdPosition::BottomRight, ads::AdSize::mediumRectangle(), Rect{{680, 0}, {600, 500}}},
-                      BannerCase{ads::AdPosition::TopLeft, ads::AdSize::banner(), Rect{{0, 620}, {640, 100}}},
-                      BannerCase{ads::AdPosition::Center, ads::AdSize::mediumRectangle(), Rect{{340, 110}, {600, 500}}}));
+    ::testing::Values(BannerCase{ads::AdPosition::Top, ads::AdSize::banner(), Rect{{480, 670}, {320, 50}}},
+                      BannerCase{ads::AdPosition::Top, ads::AdSize::smartBanner(), Rect{{0, 670}, {1280, 50}}},
+                      BannerCase{ads::AdPosition::Bottom, ads::AdSize::banner(), Rect{{480, 0}, {320, 50}}},
+                      BannerCase{ads::AdPosition::BottomRight, ads::AdSize::mediumRectangle(), Rect{{980, 0}, {300, 250}}},
+                      BannerCase{ads::AdPosition::TopLeft, ads::AdSize::banner(), Rect{{0, 670}, {320, 50}}},
+                      BannerCase{ads::AdPosition::Center, ads::AdSize::mediumRectangle(), Rect{{490, 235}, {300, 250}}}));
 
 TEST(AdOverlay, ABannerLargerThanTheScreenIsClippedToIt) {
-    Rect r = AdOverlay::bannerRect(ads::AdSize{2000, 50, false}, ads::AdPosition::Top, {640, 360});
-    EXPECT_EQ(r.size.x, 640);
+    Rect r = AdOverlay::bannerRect(ads::AdSize{2000, 50, false}, ads::AdPosition::Top, {1280, 720});
+    EXPECT_EQ(r.size.x, 1280);
     EXPECT_EQ(r.min.x, 0);
 }
 
