@@ -17,6 +17,7 @@
 #include "engine/audio/sdl/sdl_mixer_backend.h"
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
+#include "engine/graphics/gizmos.h"
 #include "engine/platform/ads/ads_sdk.h"
 #include "engine/platform/app_memory.h"
 #include "engine/platform/app_state_notifier.h"
@@ -104,6 +105,11 @@ int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coac
     auto nextFrame = started;
     while (!runtime.quitRequested() && !window->quitRequested()) {
         window->pollEvents(input);
+        // F3: the debug view's markers (way points, starts, volumes) over the picture.
+        if (input.getKeyDown("f3")) {
+            auto& gizmos = engine::Gizmos::of(runtime);
+            gizmos.setVisible(!gizmos.visible());
+        }
         if (script && script->advance(runtime) != coachline::ScriptRunner::Status::Running) break;
         if (stopAt(runtime, options)) break;
         auto now = std::chrono::steady_clock::now();

@@ -11,7 +11,8 @@ class Component;
 class Runtime;
 
 // Markers for the renderer's debug view (the game has no scene editor to show them in): solid
-// spheres at the places of the components that asked for one, while those stay enabled.
+// spheres at the places of the components that asked for one, while those stay enabled. The view
+// is off until something (the window's F3 key) turns it on.
 class Gizmos {
 public:
     struct Sphere {
@@ -28,6 +29,9 @@ public:
     // Every marker shown, where its owner is now.
     void spheres(std::vector<Sphere>& out) const;
 
+    bool visible() const { return visible_; }
+    void setVisible(bool visible) { visible_ = visible; }
+
 private:
     struct Entry {
         Ref<const Component> owner;
@@ -35,6 +39,7 @@ private:
         Color color;
     };
     mutable std::vector<Entry> entries_;
+    bool visible_ = false;
 };
 
 } // namespace engine

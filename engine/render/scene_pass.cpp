@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/gizmos.h"
 #include "engine/graphics/graphics_world.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/shape.h"
@@ -528,11 +529,20 @@ void ScenePass::refreshStaticColors(const GraphicsWorld& world) {
     }
 }
 
-void ScenePass::gatherDynamic(const GraphicsWorld& world) {
+void ScenePass::gatherDynamic(const GraphicsWorld& world, const Gizmos* gizmos) {
     for (auto& m : meshes_) m.dynamics.clear();
     for (const Shape* s : world.dynamicShapes()) {
         MeshBuffers& m = meshes_[static_cast<size_t>(s->mesh)];
         add(m.dynamics, s->transform().localToWorld(), s->drawColor(), s->drawEmission(), m.radius);
+    }
+    if (!gizmos || !gizmos->visible()) return;
+    // The debug view's markers, lit as if they glowed so they read at night too.
+    gizmoSpheres_.clear();
+    gizmos->spheres(gizmoSpheres_);
+    MeshBuffers& sphere = meshes_[static_cast<size_t>(MeshKind::Sphere)];
+    for (const Gizmos::Sphere& g : gizmoSpheres_) {
+        const float scale = sphere.radius > 0 ? g.radius / sphere.radius : g.radius;
+        add(sphere.dynamics, glm::scale(glm::translate(Mat4(1), g.center), Vec3(scale)), g.color, 1, sphere.radius);
     }
 }
 
@@ -639,7 +649,7 @@ void ScenePass::prepare(Runtime& runtime, RenderStats& stats) {
         std::vector<uint32_t>().swap(bakedIndices_);
         bakedDirty_ = false;
     }
-    gatherDynamic(world);
+    gatherDynamic(world, runtime.findService<Gizmos>());
     gatherLights(runtime, world);
     stats.shapes = static_cast<int>(world.staticShapes().size() + world.dynamicShapes().size());
 }

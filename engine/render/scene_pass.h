@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/graphics/gizmos.h"
 #include "engine/graphics/mesh.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/occlusion_buffer.h"
@@ -187,7 +188,7 @@ private:
     // `closeUp`: perspective views draw near cells in full detail; maps from above never need it.
     void drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, const Vec3& eye, const Vec3& forward, bool closeUp,
                     RenderStats& stats);
-    void gatherDynamic(const GraphicsWorld& world);
+    void gatherDynamic(const GraphicsWorld& world, const Gizmos* gizmos);
     void gatherLights(Runtime& runtime, const GraphicsWorld& world);
     LampSplit split(uint32_t mask, bool allPerVertex) const;
     void uploadLamps(const GlProgram& program, const LampSplit& lamps) const;
@@ -215,6 +216,7 @@ private:
     GLuint skyVao_ = 0, skyVbo_ = 0, starVao_ = 0, starVbo_ = 0;
     GLsizei skyVertexCount_ = 0;
     std::array<MeshBuffers, kMeshKindCount> meshes_{};
+    std::vector<Gizmos::Sphere> gizmoSpheres_;  // kept between frames: no allocation once grown
     uint64_t staticWorld_ = 0;
     uint64_t staticVersion_ = 0;
     std::array<MeshData, kMeshKindCount> meshData_, coarseMeshData_, distantMeshData_;

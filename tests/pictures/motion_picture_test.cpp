@@ -3,6 +3,7 @@
 #include "app/game_setup.h"
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
+#include "engine/graphics/gizmos.h"
 #include "engine/platform/network_reachability.h"
 #include "engine/scene_io/scene_files.h"
 #include "engine/ui/button.h"
@@ -123,6 +124,21 @@ TEST_F(MotionPicture, TheFadeOverlayIsOpaqueInTheMiddleOfItsFade) {
     engine::Picture after = render(*runtime, "motion_fade_after");
     EXPECT_GT(engine::test::meanLuma(after, middle), 30);
     EXPECT_FALSE(runtime->findObject("Canvas/FadeOverlay")->activeSelf()) << "it hides itself again";
+}
+
+// The desktop build's debug view (F3): the markers of the level's starts, checkpoints, stops and
+// finish are drawn over the picture, and only then.
+TEST_F(MotionPicture, TheDebugViewDrawsTheLevelsMarkers) {
+    std::vector<engine::Gizmos::Sphere> markers;
+    engine::Gizmos::of(*runtime).spheres(markers);
+    EXPECT_GT(markers.size(), 3u);
+    engine::Picture plain = render(*runtime, "debug_view_off");
+    engine::Gizmos::of(*runtime).setVisible(true);
+    engine::Picture marked = render(*runtime, "debug_view_on");
+    EXPECT_GT(engine::test::difference(plain, marked, {0, 0, kWidth, kHeight}), 0.004f);
+    engine::Gizmos::of(*runtime).setVisible(false);
+    engine::Picture again = render(*runtime, "debug_view_off_again");
+    EXPECT_LT(engine::test::difference(plain, again, {0, 0, kWidth, kHeight}), 0.001f);
 }
 
 } // namespace
