@@ -1,5 +1,6 @@
 #include "engine/vehicle/chase_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -45,14 +46,34 @@ void ChaseCamera::place(float dt, bool instant) {
     const Transform& tt = t->transform();
     float wanted = yawOf(tt.forward()) + (reverseFollow && reverse ? 180.0f : 0.0f);
     auto blend = [dt, instant](float damping) { return instant || damping <= 0 ? 1.0f : 1 - std::exp(-damping * dt); };
-    yaw_ = instant ? wanted : yaw_ + shortestDelta(yaw_, wanted) * blend(rotationDamping);
+    if (instant) {
+        yaw_ = wanted;
+        distance_ = followDistance;
+        height_ = height;
+        pivotY_ = tt.position().y;
+        followingReverse_ = reverse;
+        swinging_ = false;
+    } else {
+        float lag = shortestDelta(yaw_, wanted) * (1 - blend(rotationDamping));
+        // the swing round when the gear changes is a deliberate turn, so it is not held back
+        bool swapped = reverseFollow && reverse != followingReverse_;
+        followingReverse_ = reverse;
+        if (swapped) swinging_ = true;
+        if (std::fabs(lag) <= maxYawLag) swinging_ = false;
+        if (!swinging_) lag = std::clamp(lag, -maxYawLag, maxYawLag);
+        yaw_ = wanted - lag;
+        float p = blend(positionDamping);
+        distance_ += (followDistance - distance_) * p;
+        height_ += (height - height_) * p;
+        pivotY_ += (tt.position().y - pivotY_) * p;
+    }
 
     float r = glm::radians(yaw_);
     Vec3 back(-std::sin(r), 0, -std::cos(r));
-    Vec3 desired = tt.position() + back * followDistance + axis::up * height;
+    Vec3 pivot(tt.position().x, pivotY_, tt.position().z);
+    Vec3 position = pivot + back * distance_ + axis::up * height_;
     Transform& self = transform();
-    Vec3 position = instant ? desired : glm::mix(self.position(), desired, blend(positionDamping));
-    Vec3 lookAt = tt.position() + axis::up * verticalOffset;
+    Vec3 lookAt = pivot + axis::up * verticalOffset;
     Vec3 dir = lookAt - position;
     self.setPositionAndRotation(position, glm::length(dir) > 1e-4f ? lookRotation(dir) : self.rotation());
     if (onCameraUpdate && !instant) onCameraUpdate(reverse, speed, dt);

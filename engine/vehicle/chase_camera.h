@@ -11,7 +11,9 @@ namespace engine {
 
 
 // Moves its own object behind a target, `followDistance` back and `height` up, looking at a point
-// `verticalOffset` above the target; position and heading follow smoothly. When the target is a
+// `verticalOffset` above the target. The heading follows the target's smoothly but never falls more
+// than `maxYawLag` behind it, and the camera stays on the circle of `followDistance` round the
+// target, so a hard turn shows the bus from behind rather than from the side. When the target is a
 // vehicle in reverse gear and `reverseFollow` is set, the camera swings round to the front.
 class ChaseCamera : public Component {
 public:
@@ -21,6 +23,8 @@ public:
     float verticalOffset = 1.5f;
     float positionDamping = 6.0f; // per second; 0 snaps
     float rotationDamping = 4.0f; // per second; 0 snaps
+    // Degrees; a quarter of the way to side-on still reads as "from behind" at any steering lock.
+    float maxYawLag = 22.0f;
     bool reverseFollow = false;
 
     // Called on every camera update with the target's reverse gear, speed (km/h, signed) and the
@@ -40,6 +44,7 @@ public:
             .field("verticalOffset", &ChaseCamera::verticalOffset)
             .field("positionDamping", &ChaseCamera::positionDamping)
             .field("rotationDamping", &ChaseCamera::rotationDamping)
+            .field("maxYawLag", &ChaseCamera::maxYawLag)
             .field("reverseFollow", &ChaseCamera::reverseFollow)
             .method("Snap", &ChaseCamera::snap);
     }
@@ -47,6 +52,8 @@ public:
 private:
     void place(float dt, bool instant);
     float yaw_ = 0; // degrees, the heading the camera looks along
+    bool followingReverse_ = false, swinging_ = false;
+    float distance_ = 0, height_ = 0, pivotY_ = 0; // eased towards the fields and the target's height
 };
 
 } // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene_io/scene_files.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input.h"
+#include "engine/vehicle/chase_camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/state/numbering.h"
@@ -113,6 +115,43 @@ TEST_F(GameplayPicture, ADayLevelAfterANightLevelInTheSameRunIsDrawnByDay) {
     EXPECT_GT(engine::test::meanLuma(day, world), engine::test::meanLuma(night, world) * 1.4f);
     engine::Vec3 sky = engine::test::meanColor(day, skyRegion());
     EXPECT_GT(sky.z, 150) << "a day sky";
+}
+
+} // namespace
+} // namespace coachline
+
+namespace coachline {
+namespace {
+
+// Full speed with the wheel hard over either way: the bus stays in the middle of the picture and
+// the camera within its lag of straight behind, never looking at the bus's side.
+TEST_F(GameplayPicture, SteeringHardEitherWayShowsTheBusFromBehind) {
+    for (const char* key : {"left", "right"}) {
+        SCOPED_TRACE(key);
+        restart();
+        engine::Picture straight = drive("1,1,1", std::string("gameplay_before_") + key);
+        engine::Runtime& rt = *runtime;
+        auto& input = engine::Input::of(rt);
+        input.pressKey("up");
+        input.pressKey(key);
+        rt.runFor(2.5);
+        engine::Picture turning = render(rt, std::string("gameplay_steering_") + key);
+        input.releaseAll();
+
+        engine::GameObject& cam = engine::test::found(rt.findObject("ChaseCamera"), "ChaseCamera");
+        auto* chase = cam.getComponent<engine::ChaseCamera>();
+        ASSERT_TRUE(chase && chase->target);
+        const engine::Transform& bus = chase->target->transform();
+        engine::Vec3 toCamera = cam.transform().position() - bus.position();
+        engine::Vec2 flat = glm::normalize(engine::Vec2(toCamera.x, toCamera.z));
+        engine::Vec2 behind = -glm::normalize(engine::Vec2(bus.forward().x, bus.forward().z));
+        EXPECT_GT(glm::dot(flat, behind), std::cos(glm::radians(chase->maxYawLag + 1))) << "seen from behind";
+        // the bus's back fills the lower middle of the picture as it did on the straight
+        Region middle{kWidth / 2 - 40, kHeight / 2 + 40, kWidth / 2 + 40, kHeight / 2 + 120};
+        engine::Vec3 before = engine::test::meanColor(straight, middle);
+        engine::Vec3 now = engine::test::meanColor(turning, middle);
+        EXPECT_LT(glm::length(before - now), 60) << "the same bus body under the camera's aim";
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/vehicle/chase_camera.h"
 #include "tests/engine/vehicle/bus_fixture.h"
 
@@ -57,6 +60,43 @@ TEST(ChaseCamera, ReportsReverseGearAndSpeedOnEveryUpdateAndSwingsRoundWhenAsked
     float before = reversing;
     w.rt.runFor(1);
     EXPECT_EQ(reversing, before) << "no reversing time passes while the game is paused";
+}
+
+// Full throttle into a turn at each steering input: however fast the bus swings, the camera keeps
+// its distance and stays within its yaw lag of straight behind the bus, the side never facing it.
+TEST(ChaseCamera, StaysBehindTheBusThroughTurnsAtAnySteeringInput) {
+    for (float steer : {-1.0f, -0.5f, 0.3f, 1.0f}) {
+        SCOPED_TRACE(steer);
+        BusWorld w;
+        GameObject& cam = w.scene.createObject("camera");
+        auto& chase = cam.addComponent<ChaseCamera>();
+        chase.target = w.bus;
+        chase.followDistance = 14;
+        chase.height = 5;
+        chase.rotationDamping = 1; // a lazy camera: only the lag bound keeps it behind
+        w.vehicle->setInputs(0, 1, 0);
+        w.rt.runFor(3);
+        w.vehicle->setInputs(steer, 1, 0);
+        float worst = 0;
+        float turned = 0;
+        Vec3 lastForward = w.bus->transform().forward();
+        for (int frame = 0; frame < 360; ++frame) {
+            w.rt.step(1);
+            Vec3 bus = w.bus->transform().position();
+            Vec3 forward = w.bus->transform().forward();
+            turned += glm::degrees(std::acos(std::clamp(glm::dot(forward, lastForward), -1.0f, 1.0f)));
+            lastForward = forward;
+            Vec3 toCamera = cam.transform().position() - bus;
+            Vec2 flat(toCamera.x, toCamera.z);
+            ASSERT_NEAR(glm::length(flat), 14, 0.05) << "frame " << frame;
+            Vec2 behind = -glm::normalize(Vec2(forward.x, forward.z));
+            float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(flat), behind), -1.0f, 1.0f)));
+            worst = std::max(worst, off);
+        }
+        EXPECT_GT(turned, 60) << "the bus did turn";
+        EXPECT_LE(worst, chase.maxYawLag + 0.5f);
+        EXPECT_GT(worst, 2) << "the heading still eases rather than locking to the bus";
+    }
 }
 
 } // namespace
