@@ -16,6 +16,7 @@
 #include "game/world/ParkingPoints.h"
 #include "game/world/PassangerMove.h"
 #include "game/world/PlayerController.h"
+#include "game/world/Speedometer.h"
 #include "game/world/WalkCycle.h"
 #include "game/world/checkPoints.h"
 #include "game/world/doorHandler.h"
@@ -40,6 +41,7 @@ void registerWorldComponents() {
     registry.add<DrivingRoute>("DrivingRoute");
     registry.add<Autopilot>("Autopilot");
     registry.add<WalkCycle>("WalkCycle");
+    registry.add<Speedometer>("Speedometer");
 }
 
 } // namespace game
