@@ -98,17 +98,18 @@ inline void TweenScheduler::render(uint32_t slot, int64_t loop, double x) {
         startTween(slot);
         h = &hot_[slot];
     }
-    play = std::max(play, 0.0);
     if (Time::reached(play, h->length)) {
         render(slot, std::max(h->loops, 1) - 1, 1.0);
         reachEnd(slot);
         return;
     }
     if (flags & kCompleted) h->flags &= static_cast<uint16_t>(~kCompleted);
-    // Loops played so far; never negative here, so truncating is taking the floor.
+    // Loops played so far. `play` is at least -kTolerance here, so the rounded count is never
+    // negative and truncating it is taking its floor; the fraction left is below 1.
     const double loops = play * h->invDuration;
     const auto loop = static_cast<int64_t>(loops + Time::kTolerance * h->invDuration);
-    render(slot, loop, std::clamp(loops - static_cast<double>(loop), 0.0, 1.0));
+    const double x = loops - static_cast<double>(loop);
+    render(slot, loop, x > 0 ? x : 0.0);
     // Read again rather than kept: fewer values live across the ease.
     if (h->flags & kHasUpdate) cold_[slot].onUpdate();
 }
