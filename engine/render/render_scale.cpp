@@ -19,14 +19,23 @@ RenderScale RenderScale::automatic(double budget) {
 }
 
 bool RenderScale::frameTook(double seconds) {
-    if (!automatic_ || value_ <= kFloor) return false;
+    if (!automatic_ || settled_) return false;
     frames_[count_++] = seconds;
     if (count_ < kWindow) return false;
     count_ = 0;
     // the median, so a few long frames (a scene load, the window moved) do not count
     auto middle = frames_.begin() + kWindow / 2;
     std::nth_element(frames_.begin(), middle, frames_.end());
-    if (*middle <= budget_) return false;
+    double median = *middle;
+    if (before_ > 0 && median > before_ * (1 - kWorthwhile)) {
+        value_ = previous_;
+        settled_ = true;
+        return true;
+    }
+    before_ = 0;
+    if (median <= budget_ || value_ <= kFloor) return false;
+    before_ = median;
+    previous_ = value_;
     // whole steps from full resolution, so the scales in use are always the same few
     int steps = static_cast<int>(std::lround((1.0f - value_) / kStep)) + 1;
     float next = 1.0f - kStep * static_cast<float>(steps);

@@ -68,8 +68,10 @@ void Renderer::timeFrame() {
     double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     double took = lastFrame_ < 0 ? 0 : now - lastFrame_;
     lastFrame_ = now;
+    float was = scale_.value();
     if (took > 0 && scale_.frameTook(took))
-        Console::log("Render scale " + scale_.percent() + " (frames took longer than their budget)");
+        Console::log("Render scale " + scale_.percent() +
+                     (scale_.value() < was ? " (frames took longer than their budget)" : " (the lower scale made frames no faster)"));
 }
 
 void Renderer::drawScaledView(const Camera& camera, int width, int height, int hiddenBottom, int hiddenTop) {

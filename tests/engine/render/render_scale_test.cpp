@@ -34,14 +34,30 @@ TEST(RenderScale, AFixedScaleIsBroughtIntoRangeAndNeverMoves) {
     }
 }
 
-TEST(RenderScale, AutomaticScaleStepsDownWhileFramesMissTheirBudgetAndStopsAtTheFloor) {
-    RenderScale scale = RenderScale::automatic(kBudget);
-    EXPECT_EQ(scale.percent(), "100%");
-    std::vector<std::string> seen;
-    for (int s = 0; s < 8; ++s)
-        if (second(scale, 0.030)) seen.push_back(scale.percent());
-    EXPECT_EQ(seen, (std::vector<std::string>{"90%", "80%", "70%", "60%"}));
-    EXPECT_FLOAT_EQ(scale.value(), RenderScale::kFloor);
+// Frames that take what the scale makes them take: 40 ms at full resolution, each step down
+// saving `saved` of the frame; the scale steps down while steps pay, never below the floor.
+TEST(RenderScale, AStepThatMakesFramesNoFasterIsTakenBackAndTheScaleStaysThere) {
+    struct Case {
+        const char* what;
+        double saved;
+        std::vector<std::string> seen;
+        float settled;
+    } cases[] = {
+        {"every step pays", 0.15, {"90%", "80%", "70%", "60%"}, RenderScale::kFloor},
+        {"no step pays", 0.0, {"90%", "100%"}, 1.0f},
+        {"a step costs more than it saves", -0.2, {"90%", "100%"}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        RenderScale scale = RenderScale::automatic(kBudget);
+        EXPECT_EQ(scale.percent(), "100%");
+        std::vector<std::string> seen;
+        for (int s = 0; s < 10; ++s) {
+            int steps = static_cast<int>(std::lround((1 - scale.value()) / RenderScale::kStep));
+            if (second(scale, 0.040 * std::pow(1 - c.saved, steps))) seen.push_back(scale.percent());
+        }
+        EXPECT_EQ(seen, c.seen) << c.what;
+        EXPECT_FLOAT_EQ(scale.value(), c.settled) << c.what;
+    }
 }
 
 TEST(RenderScale, FramesWithinTheBudgetOrAFewLongOnesLeaveTheScaleAlone) {
