@@ -516,6 +516,11 @@ std::vector<Scene*> Runtime::loadedScenes() const {
     return out;
 }
 
+bool Runtime::sceneLoaded(uint64_t serial) const {
+    if (persistent_->serial() == serial) return true;
+    return std::any_of(scenes_.begin(), scenes_.end(), [serial](auto& s) { return s->serial() == serial; });
+}
+
 GameObject* Runtime::findObject(std::string_view path) const {
     for (Scene* s : loadedScenes())
         if (GameObject* o = s->find(path)) return o;

@@ -111,6 +111,8 @@ public:
     Scene& activeScene();
     Scene& persistentScene() { return *persistent_; }
     std::vector<Scene*> loadedScenes() const;
+    // Whether the scene of that serial is still loaded (a handle to a scene that may be gone).
+    bool sceneLoaded(uint64_t serial) const;
     // The same scenes in the same order without building a list (per-frame callers: the renderer).
     template <class F>
     void forEachLoadedScene(F&& f) const {
@@ -203,6 +205,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
+    uint64_t sceneSerials_ = 0;
 
     // Live components by the per-frame hook they override; a disabled one leaves a hole that is
     // closed after the frame. Newly enabled components wait in pendingStart_ for their start.

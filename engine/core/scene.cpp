@@ -5,7 +5,7 @@
 namespace engine {
 
 Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
-    : runtime_(&runtime), name_(std::move(name)), buildIndex_(buildIndex) {}
+    : runtime_(&runtime), name_(std::move(name)), buildIndex_(buildIndex), serial_(++runtime.sceneSerials_) {}
 
 Scene::~Scene() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,8 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     Runtime& runtime() const { return *runtime_; }
+    // Unique within its runtime: a scene loaded again is a new scene with a new serial.
+    uint64_t serial() const { return serial_; }
 
     // A new object at the root of this scene. Its components wake up as they are added once the
     // scene is running; objects made while a scene file is read wake up when the scene starts.
@@ -40,6 +43,7 @@ private:
     Runtime* runtime_;
     std::string name_;
     int buildIndex_;
+    uint64_t serial_;
     bool running_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
 };

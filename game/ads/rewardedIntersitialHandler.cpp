@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "game/ads/adsManager.h"
 
 namespace game {
@@ -17,13 +18,25 @@ void rewardedIntersitialHandler::onEnable() {
     nothankspressed = false;
 }
 
-void rewardedIntersitialHandler::onDisable() { callback = nullptr; }
+void rewardedIntersitialHandler::onDisable() {
+    callback = nullptr;
+    openedFor_ = 0;
+}
+
+void rewardedIntersitialHandler::update() {
+    // The panel survives scene loads with the facade; an offer made for a level must not turn
+    // into an ad over the menu the player went back to.
+    if (openedFor_ && !gameObject().runtime().sceneLoaded(openedFor_)) {
+        gameObject().setActive(false);
+    }
+}
 
 void rewardedIntersitialHandler::ShowRewardedIntersitital(std::function<void()> rewardCallback,
                                                           const std::string& rewardTxt, bool isIntersitialshow) {
     if (giventxt) giventxt->setText(rewardTxt);
     callback = std::move(rewardCallback);
     isShowIntersitial = isIntersitialshow;
+    openedFor_ = gameObject().runtime().activeScene().serial();
     // a second request while counting must not run two countdowns at once
     stopRoutine(countdown_);
     countdown_ = startRoutine(TimeCounter());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void update() override;
 
     void ShowRewardedIntersitital(std::function<void()> rewardCallback, const std::string& rewardTxt, bool isIntersitialshow);
     void yesButtonpressed();
@@ -36,6 +38,8 @@ private:
     void showCount();
 
     engine::RoutineHandle countdown_;
+    // The scene the offer was made in; leaving it withdraws the offer.
+    uint64_t openedFor_ = 0;
 };
 
 } // namespace game

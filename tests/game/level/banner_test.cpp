@@ -13,6 +13,9 @@ class BannerTest : public GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
+        boot();
+    }
+    void boot() {
         rt.createScene("boot", 0);
         ASSERT_NE(files->instantiatePrefab("prefabs/ads.json"), nullptr);
         rt.runFor(2);
@@ -65,6 +68,68 @@ TEST_F(BannerTest, AWinShowsTheMediumBannerAndHalfASecondLaterTheDoublingOfferTh
     rt.runFor(0.1);
     EXPECT_EQ(engine::Prefs::getInt("Coins"), 2 * paid);
     EXPECT_EQ(text("Canvas/LevelCompletePanel/TotalValue"), std::to_string(2 * paid));
+}
+
+// The offer belongs to the level it was made in: leaving that scene withdraws it, so no rewarded
+// interstitial follows the player to the menu and the reward is never paid there.
+TEST_F(BannerTest, LeavingTheLevelDuringTheDoublingCountdownWithdrawsTheOffer) {
+    for (const char* home : {"Canvas/LevelCompletePanel/Home", "Canvas/LevelCompletePanel/Next"}) {
+        SCOPED_TRACE(home);
+        freshRun();
+        boot();
+        open("1,1,1");
+        rt.runFor(3);
+        auto& network = engine::ads::AdsSdk::of(rt).network();
+        while (network.close()) {
+        }
+        gameplay().winGame();
+        auto* ads = adsManager::instance.get();
+        ASSERT_TRUE(ads && ads->rewardedinterhandler);
+        engine::GameObject& prompt = ads->rewardedinterhandler->gameObject();
+        rt.runFor(2);
+        ASSERT_TRUE(prompt.activeInHierarchy()) << "the doubling offer is counting down";
+        int coins = engine::Prefs::getInt("Coins");
+
+        press(home);
+        // the loading bar, the next scene, and well past the end of the five-second countdown
+        for (int frame = 0; frame < 60 * 10; ++frame) {
+            rt.step(1);
+            auto shown = network.fullScreenAd();
+            ASSERT_FALSE(shown && shown->format == engine::ads::AdFormat::RewardedInterstitial)
+                << "a rewarded interstitial came up after the level was left (frame " << frame << ")";
+        }
+        EXPECT_FALSE(prompt.activeInHierarchy());
+        EXPECT_EQ(engine::Prefs::getInt("Coins"), coins) << "no doubling is paid outside the level";
+    }
+}
+
+// Opened again in a new level, the prompt counts from five as on its first offer.
+TEST_F(BannerTest, TheOfferWithdrawnByAHomeComesBackWhole) {
+    open("1,1,1");
+    rt.runFor(3);
+    auto& network = engine::ads::AdsSdk::of(rt).network();
+    while (network.close()) {
+    }
+    gameplay().winGame();
+    rt.runFor(2);
+    press("Canvas/LevelCompletePanel/Home");
+    rt.runFor(5);
+    while (network.close()) {
+    }
+    open("1,2,1");
+    rt.runFor(3);
+    while (network.close()) {
+    }
+    gameplay().winGame();
+    auto* ads = adsManager::instance.get();
+    ASSERT_TRUE(ads && ads->rewardedinterhandler);
+    rt.runFor(0.6);
+    ASSERT_TRUE(ads->rewardedinterhandler->gameObject().activeInHierarchy());
+    EXPECT_EQ(ads->rewardedinterhandler->countertxt->text(), "Ads Starting in 5 sec");
+    rt.runFor(5);
+    auto shown = network.fullScreenAd();
+    EXPECT_TRUE(shown && shown->format == engine::ads::AdFormat::RewardedInterstitial)
+        << "the new level's offer runs to its end";
 }
 
 } // namespace
