@@ -118,7 +118,7 @@ def panel(name, id, components, children, color=PANEL, active=False):
 def main_panel():
     return panel("MainMenuPanel", "main_panel", [nav(back="quit_btn", first="play_btn")], [
         label("Title", "COACHLINE", 96, GOLD, pos=(0, 170), size=(1000, 130)),
-        label("Tagline", "Drive the town by day, by night, and race for the finish", 30, INK, pos=(0, 85), size=(1100, 50)),
+        label("Tagline", "Drive the town by day, by night, and race for the finish", 30, INK, pos=(0, 75), size=(1100, 50)),
         button("Play", "PLAY", "MainMenu.PlaybtnPressed", color=GO, size=(340, 110), pos=(0, -40), font=48, id="play_btn",
                motion=PULSE),
         button("RateUs", "RATE US", "MainMenu.Rateus", size=(250, 70), pos=(-290, -200), font=28),
@@ -162,7 +162,7 @@ def mode_panel():
         {"type": "ModeSelection", "fields": {"unlockedpanel": {"ref": "racing_btn"}, "lockedpanel": {"ref": "racing_locked"}}},
         nav(back="mode_back", first="day_btn"),
     ], [
-        label("Title", "CHOOSE A MODE", 56, GOLD, pos=(0, 230), size=(900, 80)),
+        label("Title", "CHOOSE A MODE", 56, GOLD, pos=(0, 230), size=(700, 80)),
         mode_card("CareerDay", "CAREER\nBY DAY", "Routes, stops and passengers in daylight", 1, -380, "day_btn", "#2f86c8"),
         mode_card("CareerNight", "CAREER\nBY NIGHT", "The same town after dark: lights on", 2, 0, "night_btn", "#263a78"),
         mode_card("Racing", "RACING", "First bus to the finish wins", 3, 380, "racing_btn", "#b8352b"),
@@ -219,7 +219,7 @@ def properties_panel(bus):
                     "ColorID": n, "charID": n, "unlockpanel": {"ref": f"owned{n}"}, "lockedpanel": {"ref": f"locked{n}"},
                     "specifation": records}}],
                 [label("Name", bus["name"], 34, GOLD, pos=(0, 115), size=(400, 46)),
-                 label("Seats", f"{bus['seats']} seats  ·  {bus['length']:.1f} m", 22, INK, pos=(0, 78), size=(400, 32))]
+                 label("Seats", f"{bus['seats']} seats  ·  {bus['length']:.1f} m", 22, INK, pos=(0, 74), size=(400, 32))]
                 + [node("Specs", rect(pos=(0, 0), size=(380, 200)), [], bars), unlocked, locked],
                 id=f"props{n}", active=False)
 
@@ -326,7 +326,7 @@ def level_panel():
             "loadingPanel": {"ref": "loading_panel"}}},
         nav(back="level_back", first="level1_open"),
     ], [
-        label("Title", "CHOOSE A LEVEL", 56, GOLD, pos=(-80, 230), size=(900, 80)),
+        label("Title", "CHOOSE A LEVEL", 56, GOLD, pos=(-80, 230), size=(700, 80)),
         button("Back", "BACK", "MainMenu.backLevelSelection", color=MUTED, size=(180, 70), pos=(110, -110),
                anchor=(0, 1), font=28, id="level_back"),
     ] + opened + locked)
@@ -344,11 +344,11 @@ def loading_panel():
 
 
 def banner_overlay():
-    # Sits behind the medium rectangle while it is up; it catches no pointer, so the level list
-    # beside it stays usable.
-    return node("BannerView", rect((1, 0), pos=(-170, 145), size=(320, 270), pivot=(0.5, 0.5)),
+    # Sits behind the medium rectangle (300×250 in the lower right corner) while it is up, its
+    # caption just above it; it catches no pointer, so the level list beside it stays usable.
+    return node("BannerView", rect((1, 0), pos=(-150, 140), size=(300, 280), pivot=(0.5, 0.5)),
                 [image("#000000a0", raycast=False)],
-                [label("Text", "ADVERTISEMENT", 22, "#c0c8d0", pos=(0, 0), size=(300, 40))],
+                [label("Text", "ADVERTISEMENT", 22, "#c0c8d0", pos=(0, 125), size=(300, 30))],
                 id="banner_view", active=False)
 
 

@@ -8,6 +8,7 @@
 #include "game/ui/CurrencyTweener.h"
 #include "game/ui/DailyBonus.h"
 #include "game/ui/DrawGizmo.h"
+#include "game/ui/HudCover.h"
 #include "game/ui/PathTweener.h"
 #include "game/ui/Percentagebar.h"
 #include "game/ui/ScaleTween.h"
@@ -34,6 +35,7 @@ void registerUiMotionComponents() {
     registry.add<CrossPromotionCard>("CrossPromotionCard");
     registry.add<DailyBonus>("DailyBonus");
     registry.add<AutoHide>("AutoHide");
+    registry.add<HudCover>("HudCover");
 }
 
 } // namespace game

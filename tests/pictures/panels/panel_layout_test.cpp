@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/game_setup.h"
+#include "engine/core/console.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/ads/ads_sdk.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/window.h"
+#include "engine/scene_io/scene_files.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/ads/adsManager.h"
+#include "game/level/GamePlay.h"
+#include "game/state/numbering.h"
+#include "game/state/start_argument.h"
+#include "layout_check.h"
+
+namespace coachline {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+// Every panel as a player meets it at 1280×720, with the ads that can come with it on screen: no
+// two texts or buttons overlap and none lies under an ad. Each case also leaves its picture.
+class PanelLayout : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine::WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.offscreen = true;
+        options.vsync = false;
+        options.resizable = false;
+        window_ = engine::Window::open(options, error_);
+        if (!window_) return;
+        engine::RendererOptions r;
+        r.assetRoot = COACHLINE_SOURCE_DIR "/assets";
+        renderer_ = engine::Renderer::create(r, error_);
+    }
+    static void TearDownTestSuite() {
+        renderer_.reset();
+        window_.reset();
+    }
+    void SetUp() override {
+        if (!window_ || !renderer_) GTEST_SKIP() << "no OpenGL context can be made here: " << error_;
+        registerAllComponents();
+        engine::Console::setEcho(false);
+    }
+    void fresh() {
+        rt.reset();
+        rt = std::make_unique<engine::Runtime>();
+        engine::Prefs::use(*rt, engine::PrefStore::inMemory());
+        engine::Prefs::setInt("privacyonce", 1);
+        engine::SceneFiles::install(*rt, COACHLINE_SOURCE_DIR "/assets");
+        engine::UiSystem::of(*rt).setScreenSize({kWidth, kHeight});
+    }
+
+    void press(const std::string& path) {
+        engine::GameObject* o = rt->findObject(path);
+        ASSERT_NE(o, nullptr) << path;
+        auto* b = o->getComponent<engine::Button>();
+        ASSERT_TRUE(b && b->acceptsInput()) << path;
+        b->click();
+    }
+    void closeAd() { engine::ads::AdsSdk::of(*rt).network().close(); }
+    // The top banner, and with `medium` the medium rectangle too, loaded and on screen.
+    void showAds(bool medium) {
+        auto* ads = game::adsManager::instance.get();
+        ASSERT_NE(ads, nullptr);
+        ads->ShowBanner(engine::ads::AdSize::smartBanner(), engine::ads::AdPosition::Top);
+        if (medium) ads->ShowMediumBanner(engine::ads::AdSize::mediumRectangle(), engine::ads::AdPosition::BottomRight);
+        rt->runFor(2); // the ads load, and the panels' own entrances end
+        closeAd();
+    }
+    void expectClear(const std::string& name) {
+        renderer_->draw(*rt, kWidth, kHeight);
+        engine::Picture p = engine::readFramebuffer(kWidth, kHeight);
+        std::filesystem::path dir = std::filesystem::path(COACHLINE_BINARY_DIR) / "artifacts" / "panels";
+        std::filesystem::create_directories(dir);
+        std::string error;
+        EXPECT_TRUE(engine::writePng(p, (dir / (name + ".png")).string(), error)) << error;
+        std::cout << "picture: " << (dir / (name + ".png")).string() << "\n";
+        for (const std::string& problem : test::layoutProblems(*rt, {kWidth, kHeight})) ADD_FAILURE() << name << ": " << problem;
+    }
+
+    std::unique_ptr<engine::Runtime> rt;
+    static inline std::unique_ptr<engine::Window> window_;
+    static inline std::unique_ptr<engine::Renderer> renderer_;
+    static inline std::string error_;
+};
+
+TEST_F(PanelLayout, MenuPanelsKeepClearOfEachOtherAndOfTheAds) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> presses;
+        bool medium;
+    };
+    const Case cases[] = {
+        {"main_menu", {}, false},
+        {"mode_selection", {"Canvas/MainMenuPanel/Play"}, false},
+        {"garage", {"Canvas/MainMenuPanel/Play", "Canvas/ModeSelection/CareerDay"}, false},
+        {"level_list",
+         {"Canvas/MainMenuPanel/Play", "Canvas/ModeSelection/CareerDay", "Canvas/CharcterPanel/Bus1Properties/Owned/Play"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        ASSERT_TRUE(rt->loadSceneNow(game::kMenuScene));
+        rt->runFor(1);
+        closeAd();
+        for (const char* path : c.presses) {
+            press(path);
+            rt->runFor(0.5);
+            closeAd();
+        }
+        showAds(c.medium);
+        expectClear(c.name);
+    }
+}
+
+TEST_F(PanelLayout, GameplayPanelsKeepClearOfTheHudOfEachOtherAndOfTheAds) {
+    using Step = std::function<void(game::GamePlay&)>;
+    struct Case {
+        const char* name;
+        const char* start;
+        bool drive; // past the objective
+        Step step;
+        bool medium;
+    };
+    const Case cases[] = {
+        {"objective", "1,1,1", false, [](game::GamePlay&) {}, false},
+        {"driving", "1,1,1", true, [](game::GamePlay&) {}, false},
+        {"driving_night", "2,1,1", true, [](game::GamePlay&) {}, false},
+        {"paused", "1,1,1", true, [](game::GamePlay& g) { g.PausebtnPressed(); }, true},
+        {"level_complete", "1,1,1", true, [](game::GamePlay& g) { g.winGame(); }, true},
+        {"level_failed", "1,1,1", true, [](game::GamePlay& g) { g.FailedGame(); }, true},
+        {"race_won", "3,1,1", true, [](game::GamePlay& g) { g.winGame(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        std::string error;
+        ASSERT_TRUE(game::applyStartArgument(c.start, error)) << error;
+        ASSERT_TRUE(rt->loadSceneNow(game::kGameplayScene));
+        rt->runFor(1.5);
+        closeAd();
+        if (c.drive) {
+            press("Canvas/StartPanel/Ok");
+            rt->step(30);
+            press("Canvas/StartEngine");
+            rt->runFor(1);
+        }
+        auto* gameplay = rt->findObjectOfType<game::GamePlay>();
+        ASSERT_NE(gameplay, nullptr);
+        c.step(*gameplay);
+        rt->runFor(0.3);
+        showAds(c.medium);
+        expectClear(c.name);
+    }
+}
+
+// The HUD a panel hid comes back when it closes, and stays hidden while one panel hands over to
+// the next (racing's result to the complete panel).
+TEST_F(PanelLayout, TheHudComesBackWhenTheLastPanelOverItCloses) {
+    fresh();
+    std::string error;
+    ASSERT_TRUE(game::applyStartArgument("3,1,1", error)) << error;
+    ASSERT_TRUE(rt->loadSceneNow(game::kGameplayScene));
+    rt->runFor(1.5);
+    closeAd();
+    EXPECT_FALSE(rt->findObject("Canvas/Timer")->activeSelf()) << "under the objective";
+    press("Canvas/StartPanel/Ok");
+    rt->step(30);
+    EXPECT_TRUE(rt->findObject("Canvas/Timer")->activeSelf());
+    press("Canvas/StartEngine");
+    rt->runFor(5);
+    ASSERT_TRUE(rt->findObject("Canvas/ControlPanel")->activeSelf()) << "driving";
+    auto* gameplay = rt->findObjectOfType<game::GamePlay>();
+    gameplay->PausebtnPressed();
+    rt->step();
+    EXPECT_FALSE(rt->findObject("Canvas/ControlPanel/Accelerate")->activeSelf());
+    gameplay->ResumeBtnPressed();
+    rt->runFor(1); // the panel's exit
+    EXPECT_TRUE(rt->findObject("Canvas/ControlPanel/Accelerate")->activeSelf());
+    EXPECT_TRUE(rt->findObject("Canvas/Pause")->activeSelf());
+    gameplay->winGame();
+    rt->runFor(2.5);
+    ASSERT_TRUE(rt->findObject("Canvas/LevelCompletePanel")->activeInHierarchy());
+    EXPECT_FALSE(rt->findObject("Canvas/BeforeLevelComplete")->activeInHierarchy());
+    EXPECT_FALSE(rt->findObject("Canvas/ControlPanel/Accelerate")->activeSelf());
+    EXPECT_FALSE(rt->findObject("Canvas/Timer")->activeSelf());
+}
+
+// The doubling offer opens over the complete panel with both ads on screen.
+TEST_F(PanelLayout, TheDoublingOfferKeepsClearOfTheAds) {
+    fresh();
+    std::string error;
+    ASSERT_TRUE(game::applyStartArgument("1,2,1", error)) << error;
+    ASSERT_TRUE(rt->loadSceneNow(game::kGameplayScene));
+    rt->runFor(1.5);
+    closeAd();
+    press("Canvas/StartPanel/Ok");
+    rt->step(30);
+    press("Canvas/StartEngine");
+    rt->runFor(1);
+    rt->findObjectOfType<game::GamePlay>()->winGame();
+    showAds(true);
+    ASSERT_TRUE(rt->findObject("AdsManager/AdsCanvas/RewardedInterPanel")->activeInHierarchy());
+    expectClear("doubling_offer");
+}
+
+} // namespace
+} // namespace coachline
