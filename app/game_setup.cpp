@@ -22,6 +22,7 @@
 #include "engine/ui/ui.h"
 #include "engine/vehicle/vehicle_components.h"
 #include "game/ads/ads_components.h"
+#include "game/analytics/FbAnalytics.h"
 #include "game/analytics/analytics_components.h"
 #include "game/environment/environment_components.h"
 #include "game/level/level_components.h"
@@ -90,6 +91,13 @@ bool startGame(engine::Runtime& runtime, const Options& options, GameSession& se
     // scene leads to level 1 of career by day with the first bus.
     if (!game::applyStartArgument(options.start.value_or("1,1,1"), error)) return false;
     int first = options.start ? game::kGameplayScene : game::kBootScene;
+    if (options.start) {
+        // From the menus a level opens long after the boot scene has started analytics; a level
+        // opened directly waits for that start-up check, so that its start event is not dropped.
+        runtime.persistentScene().createObject("FbAnalytics").addComponent<game::FbAnalytics>();
+        runtime.service<engine::Analytics>().waitForChecks();
+        runtime.runPostedNow();
+    }
     if (!runtime.loadSceneNow(first)) {
         error = std::string(first == game::kGameplayScene ? "the gameplay" : "the boot") + " scene could not be loaded (see the lines above)";
         return false;

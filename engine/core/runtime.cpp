@@ -132,6 +132,11 @@ void Runtime::runPosted() {
     for (auto& a : actions) a();
 }
 
+void Runtime::runPostedNow() {
+    ENGINE_ASSERT(!inFrame_, "posted actions run early only outside a frame");
+    runPosted();
+}
+
 int Runtime::addFrameStartHook(std::function<void()> hook) {
     hooks_.push_back({nextHookId_, {}, {}, std::move(hook)});
     return nextHookId_++;

@@ -68,6 +68,8 @@ public:
 
     // Any thread may post; actions run on the main thread at the start of the next frame, in order.
     void post(std::function<void()> action);
+    // Runs what has been posted so far at once, outside any frame (start-up).
+    void runPostedNow();
 
     // Runs once a frame after posted actions and before any component starts or updates (input).
     int addFrameStartHook(std::function<void()> hook);
