@@ -37,7 +37,7 @@ Light* GraphicsWorld::sun() const {
 }
 
 void GraphicsWorld::add(Shape& s) {
-    if (s.isStatic) {
+    if (s.isStatic && !s.mapOnly) {
         staticShapes_.push_back(&s);
         ++staticVersion_;
     } else {

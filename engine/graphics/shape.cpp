@@ -11,7 +11,8 @@ void Shape::reflect(Reflector<Shape>& r) {
         .field("material", &Shape::material)
         .field("color", &Shape::color)
         .field("emission", &Shape::emission)
-        .field("static", &Shape::isStatic);
+        .field("static", &Shape::isStatic)
+        .field("mapOnly", &Shape::mapOnly);
 }
 
 void Shape::onEnable() { GraphicsWorld::of(gameObject().runtime()).add(*this); }

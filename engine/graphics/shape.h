@@ -23,6 +23,9 @@ public:
     float emission = 0;
     // Read when the shape is enabled; setStatic changes it on a live shape too.
     bool isStatic = false;
+    // Drawn only by top-down map views (orthographic cameras): the route on the minimap. Such a
+    // shape is always drawn as a moving one, never baked with the static town.
+    bool mapOnly = false;
     void setStatic(bool value);
 
     static void reflect(Reflector<Shape>& r);

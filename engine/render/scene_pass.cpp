@@ -349,7 +349,8 @@ void ScenePass::buildSky() {
     glBindVertexArray(0);
 }
 
-void ScenePass::add(InstanceList& list, const Mat4& model, const Color& color, float emission, float meshRadius) {
+void ScenePass::add(InstanceList& list, const Mat4& model, const Color& color, float emission, float meshRadius, bool mapOnly) {
+    list.mapOnly.push_back(mapOnly ? 1 : 0);
     list.instances.emplace_back();
     fillInstance(&list.instances.back(), model, color, emission);
     float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
@@ -533,7 +534,7 @@ void ScenePass::gatherDynamic(const GraphicsWorld& world, const Gizmos* gizmos) 
     for (auto& m : meshes_) m.dynamics.clear();
     for (const Shape* s : world.dynamicShapes()) {
         MeshBuffers& m = meshes_[static_cast<size_t>(s->mesh)];
-        add(m.dynamics, s->transform().localToWorld(), s->drawColor(), s->drawEmission(), m.radius);
+        add(m.dynamics, s->transform().localToWorld(), s->drawColor(), s->drawEmission(), m.radius, s->mapOnly);
     }
     if (!gizmos || !gizmos->visible()) return;
     // The debug view's markers, lit as if they glowed so they read at night too.
@@ -654,11 +655,12 @@ void ScenePass::prepare(Runtime& runtime, RenderStats& stats) {
     stats.shapes = static_cast<int>(world.staticShapes().size() + world.dynamicShapes().size());
 }
 
-void ScenePass::cull(const MeshBuffers& mesh, const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, float farPlane) {
+void ScenePass::cull(const MeshBuffers& mesh, bool mapView, const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, float farPlane) {
     candidates_.clear();
     std::array<int, kDepthBuckets> counts{};
     const InstanceList& list = mesh.dynamics;
     for (size_t i = 0; i < list.spheres.size(); ++i) {
+            if (list.mapOnly[i] && !mapView) continue;
             const Vec4& s = list.spheres[i];
             Vec3 centre(s);
             bool inside = true;
@@ -972,7 +974,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     moving.use();
     uploadLamps(moving, all);
     for (auto& m : meshes_) {
-        cull(m, planes, eye, forward, farPlane);
+        cull(m, camera.orthographic, planes, eye, forward, farPlane);
         if (visible_.empty()) continue;
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);

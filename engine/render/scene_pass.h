@@ -78,9 +78,11 @@ private:
     struct InstanceList {
         std::vector<Instance> instances;
         std::vector<Vec4> spheres;
+        std::vector<uint8_t> mapOnly;
         void clear() {
             instances.clear();
             spheres.clear();
+            mapOnly.clear();
         }
     };
     struct MeshBuffers {
@@ -192,9 +194,9 @@ private:
     void gatherLights(Runtime& runtime, const GraphicsWorld& world);
     LampSplit split(uint32_t mask, bool allPerVertex) const;
     void uploadLamps(const GlProgram& program, const LampSplit& lamps) const;
-    static void add(InstanceList& list, const Mat4& model, const Color& color, float emission, float meshRadius);
+    static void add(InstanceList& list, const Mat4& model, const Color& color, float emission, float meshRadius, bool mapOnly = false);
     // Fills visible_ with the instances of `mesh` inside the frustum, near ones first.
-    void cull(const MeshBuffers& mesh, const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, float farPlane);
+    void cull(const MeshBuffers& mesh, bool mapView, const Vec4 (&planes)[6], const Vec3& eye, const Vec3& forward, float farPlane);
     void drawSky(const Mat4& view, const Mat4& projection, RenderStats& stats);
     void drawSprites(const GraphicsWorld& world, const Mat4& view, const Mat4& viewProjection, RenderStats& stats);
 

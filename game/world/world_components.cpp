@@ -16,6 +16,7 @@
 #include "game/world/ParkingPoints.h"
 #include "game/world/PassangerMove.h"
 #include "game/world/PlayerController.h"
+#include "game/world/RouteGuide.h"
 #include "game/world/Speedometer.h"
 #include "game/world/WalkCycle.h"
 #include "game/world/checkPoints.h"
@@ -42,6 +43,7 @@ void registerWorldComponents() {
     registry.add<Autopilot>("Autopilot");
     registry.add<WalkCycle>("WalkCycle");
     registry.add<Speedometer>("Speedometer");
+    registry.add<RouteGuide>("RouteGuide");
 }
 
 } // namespace game

@@ -450,6 +450,34 @@ TEST_F(Pictures, MinimapShowsItsCameraInItsRectangleAndHidesAtZeroScale) {
     EXPECT_EQ(countPixels(corner, rest, magenta), 0);
 }
 
+// A map-only shape (the route line) shows on the minimap and nowhere in the driver's view, even
+// from where the map camera stands; set to static it still is never baked into the town.
+TEST_F(Pictures, MapOnlyShapesShowOnTheMinimapAlone) {
+    for (bool isStatic : {false, true}) {
+        SCOPED_TRACE(isStatic);
+        TownScene town(false);
+        Camera& top = farMapCamera(town);
+        Shape& marker = *town.scene->find("FarMarker")->getComponent<Shape>();
+        marker.gameObject().setActive(false);
+        marker.mapOnly = true;
+        marker.isStatic = isStatic;
+        marker.gameObject().setActive(true);
+        GameObject& map = town.uiObject("Minimap", *town.canvas, {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {300, 300});
+        map.addComponent<Minimap>().camera = &top;
+        Region mapRegion = regionOf(TownScene::rect(map).screenRect({kWidth, kHeight}), kHeight);
+        Picture shown = render(town.rt, "map_only_on_minimap");
+        EXPECT_GT(countPixels(shown, mapRegion, magenta), 1000);
+
+        GameObject& eye = town.scene->createObject("DriverOverMarker");
+        Camera& driver = eye.addComponent<Camera>();
+        driver.depth = 20;
+        eye.transform().setPosition({500, 60, 500});
+        eye.transform().setEulerAngles({90, 0, 0});
+        map.setActive(false);
+        EXPECT_EQ(countPixels(render(town.rt, "map_only_driver_view"), kWhole, magenta), 0);
+    }
+}
+
 // The map's picture is kept between frames; it must still follow its camera at once, its size
 // at once, and the scene within a few frames.
 TEST_F(Pictures, KeptMinimapFollowsItsCameraAndSizeAtOnceAndTheSceneSoon) {

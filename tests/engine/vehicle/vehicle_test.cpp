@@ -108,3 +108,33 @@ TEST(Vehicle, FrozenBusDoesNotDriveAndThawedBusDoes) {
 }
 
 } // namespace
+
+namespace {
+
+// A building's wall beside the road and the bus steered hard into it, as a player misjudging a turn
+// does: held throttle scrapes it along the wall rather than pinning it, and the brake backs it off.
+TEST(Vehicle, BusSteeredIntoAWallSlidesAlongItAndBacksOff) {
+    for (float lock : {0.4f, 1.0f}) {
+        SCOPED_TRACE(lock);
+        coachline_test::BusWorld w;
+        GameObject& wall = w.scene.createObject("building");
+        wall.transform().setPosition({-14, 5, 100});
+        wall.addComponent<BoxCollider>().setSize({4, 10, 300});
+        w.vehicle->setInputs(0, 1, 0);
+        w.rt.runFor(3);
+        w.vehicle->setInputs(-lock, 1, 0);
+        w.rt.runFor(4);
+        w.vehicle->setInputs(0, 1, 0);
+        w.rt.runFor(3);
+        float z = w.bus->transform().position().z;
+        w.rt.runFor(3);
+        EXPECT_GT(std::abs(w.bus->transform().position().z - z), 8) << "held throttle keeps the bus moving";
+        EXPECT_GT(w.bus->transform().up().y, 0.95f) << "upright";
+        w.vehicle->setInputs(0, 0, 1);
+        w.rt.runFor(5);
+        EXPECT_TRUE(w.vehicle->reverseGear());
+        EXPECT_LT(w.vehicle->speedKmh(), -3) << "the bus reverses away";
+    }
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "game/world/RouteGuide.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/graphics/shape.h"
+#include "game/state/GameManager.h"
+#include "game/world/DrivingRoute.h"
+#include "game/world/PlayerController.h"
+
+namespace game {
+namespace {
+
+using engine::Vec3;
+
+// Smaller bends are kinks in the road, not turns a driver has to choose.
+constexpr float kTurnCos = 0.866f; // cos 30°
+
+Vec3 flat(const Vec3& v) { return {v.x, 0, v.z}; }
+
+float headingOf(const Vec3& d) { return glm::degrees(std::atan2(d.x, d.z)); }
+
+engine::Shape& addBox(engine::GameObject& parent, const char* name, const Vec3& local, const Vec3& euler,
+                      const Vec3& size, const engine::Color& color, bool mapOnly) {
+    engine::GameObject& o = parent.scene().createObject(name);
+    o.setActive(false);
+    o.transform().setParent(&parent.transform(), false);
+    o.transform().setLocalPosition(local);
+    o.transform().setLocalEulerAngles(euler);
+    o.transform().setLocalScale(size);
+    auto& shape = o.addComponent<engine::Shape>();
+    shape.mesh = engine::MeshKind::Box;
+    shape.color = color;
+    shape.emission = 1; // reads by night as well as by day
+    shape.mapOnly = mapOnly;
+    o.setActive(true);
+    return shape;
+}
+
+} // namespace
+
+int RouteGuide::nextTurn(const std::vector<Vec3>& points, const Vec3& at) {
+    if (points.size() < 3) return -1;
+    // the segment the bus is on: the nearest one to it
+    size_t segment = 0;
+    float best = std::numeric_limits<float>::max();
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        Vec3 a = flat(points[i]), b = flat(points[i + 1]);
+        Vec3 ab = b - a;
+        float len2 = glm::dot(ab, ab);
+        float t = len2 > 0 ? std::clamp(glm::dot(flat(at) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        float d = glm::length(flat(at) - (a + ab * t));
+        if (d < best) {
+            best = d;
+            segment = i;
+        }
+    }
+    for (size_t i = segment + 1; i + 1 < points.size(); ++i) {
+        Vec3 in = flat(points[i] - points[i - 1]), out = flat(points[i + 1] - points[i]);
+        if (glm::length(in) < 1e-3f || glm::length(out) < 1e-3f) continue;
+        if (glm::dot(glm::normalize(in), glm::normalize(out)) < kTurnCos) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void RouteGuide::update() {
+    DrivingRoute* route = shown_.get();
+    if (!route || !route->gameObject().activeInHierarchy()) {
+        route = gameObject().runtime().findObjectOfType<DrivingRoute>();
+        if (route != shown_.get()) {
+            clear();
+            if (route) build(*route);
+        }
+    }
+    engine::GameObject* arrowObject = arrow_.get();
+    if (!route || !arrowObject) return;
+    auto* registry = GameManager::instance.get();
+    PlayerController* player = registry ? registry->playerController.get() : nullptr;
+    int turn = player ? nextTurn(route->points, player->transform().position()) : -1;
+    bool show = false;
+    if (turn > 0) {
+        const auto& p = route->points;
+        Vec3 corner = p[static_cast<size_t>(turn)];
+        Vec3 in = glm::normalize(flat(corner - p[static_cast<size_t>(turn) - 1]));
+        Vec3 out = glm::normalize(flat(p[static_cast<size_t>(turn) + 1] - corner));
+        float distance = glm::length(flat(corner - player->transform().position()));
+        show = distance < arrowRange;
+        if (show) {
+            Vec3 at = corner - in * arrowLead + Vec3(0, arrowHeight, 0);
+            arrowObject->transform().setPositionAndRotation(at, engine::quatFromEuler({0, headingOf(out), 0}));
+        }
+    }
+    if (arrowObject->activeSelf() != show) arrowObject->setActive(show);
+}
+
+void RouteGuide::build(const DrivingRoute& route) {
+    shown_ = const_cast<DrivingRoute*>(&route);
+    engine::GameObject& self = gameObject();
+    engine::GameObject& line = self.scene().createObject("RouteLine");
+    line.transform().setParent(&self.transform(), false);
+    line_ = &line;
+    // a little above the road and its markings, under the roofs the map also shows
+    const float y = 0.4f;
+    for (size_t i = 0; i + 1 < route.points.size(); ++i) {
+        Vec3 a = flat(route.points[i]), b = flat(route.points[i + 1]);
+        float len = glm::length(b - a);
+        if (len < 1e-3f) continue;
+        // each piece runs on by half a width so that corners close
+        addBox(line, "RoutePiece", (a + b) * 0.5f + Vec3(0, y, 0), {0, headingOf(b - a), 0},
+               {lineWidth, 0.1f, len + lineWidth}, lineColor, true);
+    }
+
+    engine::GameObject& arrow = self.scene().createObject("TurnArrow");
+    arrow.setActive(false);
+    arrow.transform().setParent(&self.transform(), false);
+    // pointing along its own +Z: a shaft and two slanted strokes of the head
+    addBox(arrow, "Shaft", {0, 0, -1.4f}, {0, 0, 0}, {1.2f, 1.2f, 5.6f}, arrowColor, false);
+    addBox(arrow, "HeadLeft", {-1.1f, 0, 1.6f}, {0, 45, 0}, {1.2f, 1.2f, 4.4f}, arrowColor, false);
+    addBox(arrow, "HeadRight", {1.1f, 0, 1.6f}, {0, -45, 0}, {1.2f, 1.2f, 4.4f}, arrowColor, false);
+    arrow_ = &arrow;
+}
+
+void RouteGuide::clear() {
+    engine::Runtime& runtime = gameObject().runtime();
+    if (engine::GameObject* line = line_.get()) runtime.destroy(*line);
+    if (engine::GameObject* arrow = arrow_.get()) runtime.destroy(*arrow);
+    line_ = nullptr;
+    arrow_ = nullptr;
+    shown_ = nullptr;
+}
+
+void RouteGuide::onDisable() { clear(); }
+
+void RouteGuide::reflect(engine::Reflector<RouteGuide>& r) {
+    r.field("lineColor", &RouteGuide::lineColor)
+        .field("arrowColor", &RouteGuide::arrowColor)
+        .field("lineWidth", &RouteGuide::lineWidth)
+        .field("arrowRange", &RouteGuide::arrowRange)
+        .field("arrowLead", &RouteGuide::arrowLead)
+        .field("arrowHeight", &RouteGuide::arrowHeight);
+}
+
+} // namespace game

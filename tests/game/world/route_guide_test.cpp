@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/graphics/graphics_world.h"
+#include "engine/graphics/shape.h"
+#include "game/world/DrivingRoute.h"
+#include "game/world/PlayerController.h"
+#include "game/world/RouteGuide.h"
+#include "tests/game/world/world_rig.h"
+
+namespace game::testing {
+namespace {
+
+using engine::Vec3;
+
+// An L-shaped route east then north, with a kink of 10° on the first leg that is no turn.
+const std::vector<Vec3> kRoute = {{0, 0, 0}, {60, 0, 0}, {120, 0, 10.6f}, {180, 0, 10.6f}, {180, 0, 100}, {180, 0, 160}};
+
+TEST(RouteGuideTurns, TheNextTurnIsTheFirstCornerOfMoreThanThirtyDegreesStillAhead) {
+    struct Case {
+        Vec3 at;
+        int turn;
+    } cases[] = {
+        {{5, 0, 1}, 3},     // the kinks at 1 and 2 are only bends
+        {{150, 0, 11}, 3},  // on the leg that runs into the corner
+        {{181, 0, 40}, -1}, // round the corner: only straight road is left
+        {{400, 0, 400}, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RouteGuide::nextTurn(kRoute, c.at), c.turn) << c.at.x << "," << c.at.z;
+    EXPECT_EQ(RouteGuide::nextTurn({{0, 0, 0}, {10, 0, 0}}, {0, 0, 0}), -1) << "a route of one leg has no turn";
+}
+
+class RouteGuideTest : public WorldTest {
+protected:
+    DrivingRoute& level(const std::string& name, std::vector<Vec3> points) {
+        auto& o = scene.createObject(name);
+        auto& route = o.addComponent<DrivingRoute>();
+        route.points = std::move(points);
+        return route;
+    }
+    engine::GameObject& bus(Vec3 at) {
+        auto& o = scene.createObject("Bus");
+        o.setActive(false);
+        o.setTag("Player");
+        o.transform().setPosition(at);
+        o.addComponent<PlayerController>();
+        o.setActive(true);
+        return o;
+    }
+};
+
+// The line is drawn for the map alone; the arrow stands over the road before the corner, pointing
+// the new way, once the corner is near; another level's route replaces both.
+TEST_F(RouteGuideTest, DrawsTheRouteForTheMapAndAnArrowBeforeTheNextTurn) {
+    DrivingRoute& first = level("Level1", kRoute);
+    auto& guide = scene.createObject("Guide").addComponent<RouteGuide>();
+    engine::GameObject& player = bus({5, 1, 1});
+    rt.step(2);
+    ASSERT_TRUE(registry->playerController);
+    int lines = 0;
+    for (const engine::Shape* s : engine::GraphicsWorld::of(rt).dynamicShapes())
+        if (s->mapOnly) ++lines;
+    EXPECT_EQ(lines, 5) << "one piece per leg";
+    ASSERT_NE(guide.arrow(), nullptr);
+    EXPECT_FALSE(guide.arrow()->activeSelf()) << "the corner is 175 m away";
+
+    player.transform().setPosition({140, 1, 11});
+    rt.step(1);
+    ASSERT_TRUE(guide.arrow()->activeSelf());
+    Vec3 at = guide.arrow()->transform().position();
+    EXPECT_NEAR(at.x, 180 - guide.arrowLead, 0.01);
+    EXPECT_NEAR(at.z, 10.6f, 0.01);
+    EXPECT_GT(at.y, 3) << "over the traffic";
+    Vec3 points = guide.arrow()->transform().forward();
+    EXPECT_GT(points.z, 0.99f) << "north, the way the route goes on";
+    EXPECT_FALSE(guide.arrow()->getComponentInChildren<engine::Shape>()->mapOnly) << "the driver sees it";
+
+    player.transform().setPosition({181, 1, 60});
+    rt.step(1);
+    EXPECT_FALSE(guide.arrow()->activeSelf()) << "no turn left";
+
+    first.gameObject().setActive(false);
+    level("Level2", {{0, 0, 0}, {0, 0, 50}});
+    rt.step(2);
+    lines = 0;
+    for (const engine::Shape* s : engine::GraphicsWorld::of(rt).dynamicShapes())
+        if (s->mapOnly) ++lines;
+    EXPECT_EQ(lines, 1) << "the first level's line is gone";
+}
+
+} // namespace
+} // namespace game::testing
