@@ -28,6 +28,7 @@
 #include "game/level/level_components.h"
 #include "game/menus/menu_components.h"
 #include "game/state/numbering.h"
+#include "game/state/settings.h"
 #include "game/state/start_argument.h"
 #include "game/state/state_components.h"
 #include "game/town/town_components.h"
@@ -78,6 +79,7 @@ bool startGame(engine::Runtime& runtime, const Options& options, GameSession& se
     engine::Prefs::use(runtime, engine::PrefStore::open(session.data / "prefs.db"));
     // changes kept while another program locked the store are saved once it lets go
     runtime.addFrameStartHook([&runtime] { engine::Prefs::of(runtime).saveKeptChanges(); });
+    game::Settings::load(runtime);
 
     runtime.service<engine::NetworkReachability>().setReachable(!options.offline);
     runtime.service<engine::Analytics>().setDataFolder(session.data);

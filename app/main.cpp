@@ -21,6 +21,7 @@
 #include "engine/platform/ads/ads_sdk.h"
 #include "engine/platform/app_memory.h"
 #include "engine/platform/app_state_notifier.h"
+#include "engine/platform/display_mode.h"
 #include "engine/platform/url_opener.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -28,6 +29,7 @@
 #include "engine/prefs/data_folder.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene_io/check_scenes.h"
+#include "game/state/settings.h"
 
 namespace {
 
@@ -67,11 +69,35 @@ void runHeadless(engine::Runtime& runtime, const coachline::Options& options, co
     }
 }
 
+// The window follows the player's full-screen setting; F11 changes the setting too, so the two
+// never disagree and the choice is kept for the next launch. `shown` is the window's state when
+// last looked at, `asked` the setting last applied (a window that cannot change is asked once).
+struct FullscreenFollow {
+    bool shown = false;
+    bool asked = false;
+};
+
+void followDisplayMode(engine::Runtime& runtime, engine::Window& window, FullscreenFollow& follow) {
+    auto& display = runtime.service<engine::DisplayMode>();
+    if (window.fullscreen() != follow.shown) {
+        follow.shown = follow.asked = window.fullscreen();
+        game::Settings::of(runtime).fullscreen = follow.shown;
+        game::Settings::save(runtime);
+    } else if (display.fullscreen != follow.asked) {
+        follow.asked = display.fullscreen;
+        window.setFullscreen(follow.asked);
+        follow.shown = window.fullscreen();
+    }
+}
+
 // The window on the real clock, drawing every frame.
 int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coachline::ScriptRunner* script,
                const std::filesystem::path& assets, coachline::LaunchClock& clock) {
     std::string error;
-    auto window = engine::Window::open({}, error);
+    auto& display = runtime.service<engine::DisplayMode>();
+    engine::WindowOptions shape;
+    shape.fullscreen = display.fullscreen;
+    auto window = engine::Window::open(shape, error);
     if (!window) return fail("cannot open a window: " + error + " (--headless runs without one)");
     engine::RendererOptions drawing;
     drawing.assetRoot = assets.string();
@@ -92,6 +118,7 @@ int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coac
         };
     window->setLowMemoryListener([&runtime] { runtime.service<engine::AppMemory>().notifyLowMemory(); });
 
+    FullscreenFollow fullscreen{window->fullscreen(), display.fullscreen};
     auto& input = engine::Input::of(runtime);
     window->setFocusListener([&runtime, &input](bool focused) {
         if (!focused) input.releaseAll();
@@ -110,6 +137,7 @@ int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coac
             auto& gizmos = engine::Gizmos::of(runtime);
             gizmos.setVisible(!gizmos.visible());
         }
+        followDisplayMode(runtime, *window, fullscreen);
         if (script && script->advance(runtime) != coachline::ScriptRunner::Status::Running) break;
         if (stopAt(runtime, options)) break;
         auto now = std::chrono::steady_clock::now();

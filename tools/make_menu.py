@@ -17,6 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from make_buses import BUSES  # noqa: E402
+from settings_panel import settings_panel  # noqa: E402
 
 LEVELS = 11
 GARAGE_Z = -300.0      # south of the town's last road (z = -200) and its blocks
@@ -124,6 +125,8 @@ def main_panel():
         button("RateUs", "RATE US", "MainMenu.Rateus", size=(250, 70), pos=(-290, -200), font=28),
         button("MoreGames", "MORE GAMES", "MainMenu.MoreGame", size=(250, 70), pos=(0, -200), font=28),
         button("Privacy", "PRIVACY", "MainMenu.Privacy", size=(250, 70), pos=(290, -200), font=28),
+        button("Settings", "SETTINGS", "GameObject.SetActive", target="settings_panel", arg=True, color=MUTED,
+               size=(200, 60), pos=(310, 70), anchor=(0, 0), font=26, id="settings_open"),
         button("Quit", "QUIT", "GameObject.SetActive", target="quit_panel", arg=True, color=MUTED,
                size=(160, 60), pos=(100, 70), anchor=(0, 0), font=26, id="quit_btn"),
         {"prefab": "prefabs/cross_promotion.json", "id": "cross_promo", "name": "CrossPromotion"},
@@ -413,7 +416,7 @@ def scene(root):
     canvas = node("Canvas", rect(**FULL), [{"type": "Canvas", "fields": {
         "renderMode": 0, "scaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 0}}],
         [main_panel(), mode_panel(), garage_panel(), level_panel(), loading_panel(), banner_overlay(), quit_panel(),
-         focus_frame()], id="canvas")
+         settings_panel(), focus_frame()], id="canvas")
     menu = {"id": "menu", "name": "Menu", "components": [
         {"type": "MainMenu", "fields": {
             "MainMenuPanel": {"ref": "main_panel"}, "ModeSelection": {"ref": "mode_panel"},

@@ -79,6 +79,12 @@ public:
     void resumeAll(double now);
     bool paused() const { return paused_; }
 
+    // The player's volumes, 0..1: one for sounds, one for music (sources marked as music). They
+    // scale what starts playing from then on.
+    float soundVolume = 1;
+    float musicVolume = 1;
+    float volumeFor(bool music) const { return music ? musicVolume : soundVolume; }
+
 private:
     std::unique_ptr<AudioBackend> backend_;
     bool paused_ = false;

@@ -13,6 +13,7 @@ void AudioSource::reflect(Reflector<AudioSource>& r) {
         .field("volume", &AudioSource::volume)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("music", &AudioSource::music)
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop);
 }
@@ -25,7 +26,7 @@ void AudioSource::play() {
     if (!clip || !isActiveAndEnabled()) return;
     auto& backend = system().backend();
     if (mainVoice_) backend.stop(mainVoice_);
-    mainVoice_ = backend.play(*clip, volume, loop, false, now());
+    mainVoice_ = backend.play(*clip, volume * system().volumeFor(music), loop, false, now());
 }
 
 void AudioSource::stop() {
@@ -41,7 +42,7 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
     auto& backend = system().backend();
     double t = now();
     std::erase_if(oneShots_, [&](int v) { return !backend.isPlaying(v, t); });
-    oneShots_.push_back(backend.play(*oneShotClip, volume * volumeScale, false, true, t));
+    oneShots_.push_back(backend.play(*oneShotClip, volume * volumeScale * system().volumeFor(music), false, true, t));
 }
 
 bool AudioSource::isPlaying() {

@@ -19,6 +19,8 @@ public:
     float volume = 1;
     bool loop = false;
     bool playOnAwake = false;
+    // Plays at the music volume instead of the sound volume.
+    bool music = false;
 
     static void reflect(Reflector<AudioSource>& r);
 

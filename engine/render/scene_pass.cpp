@@ -557,6 +557,8 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
     skyClouds_ = sky.clouds;
     skyStars_ = sky.stars;
     ambient_ = settings ? rgb(settings->ambientLight) : Vec3(0.35f);
+    drawDistance_ = settings ? std::clamp(settings->drawDistance, 0.1f, 1.0f) : 1.0f;
+    haze_ = !settings || settings->haze;
 
     if (const Light* sun = world.sun()) {
         sunDirection_ = glm::normalize(sun->transform().forward());
@@ -578,8 +580,9 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
         lamps_.emplace_back(l->type == LightType::Spot ? -1e9f + d : d, l);
     }
     std::sort(lamps_.begin(), lamps_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    int most = settings ? std::clamp(settings->lamps, 0, kMaxLights) : kMaxLights;
     for (const auto& [key, l] : lamps_) {
-        if (lightCount_ >= kMaxLights) break;
+        if (lightCount_ >= most) break;
         auto i = static_cast<size_t>(lightCount_++);
         Vec3 position = l->transform().position();
         float range = std::max(l->range, 0.01f);
@@ -913,7 +916,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     const Transform& ct = camera.transform();
     Vec3 eye = ct.position();
     Vec3 forward = ct.forward();
-    float farPlane = std::max(camera.farClipPlane, camera.nearClipPlane + 1);
+    float farPlane = std::max(camera.farClipPlane * (camera.orthographic ? 1 : drawDistance_), camera.nearClipPlane + 1);
 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -954,7 +957,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     glFrontFace(GL_CW); // the camera's view mirrors X
     Vec3 fogColor = camera.clearFlags == CameraClear::Sky ? skyHorizon_ : rgb(bg);
     // Orthographic map views have no haze.
-    Vec2 fog = camera.orthographic ? Vec2(1e6f, 2e6f) : Vec2(farPlane * 0.55f, farPlane);
+    Vec2 fog = camera.orthographic || !haze_ ? Vec2(1e6f, 2e6f) : Vec2(farPlane * 0.55f, farPlane);
     // Every program gets the view; static cells pick theirs by the lamps that reach them
     // (drawStatic), moving shapes use one that holds all lamps.
     for (LitPrograms& programs : lit_)

@@ -260,6 +260,8 @@ private:
     std::array<Vec4, kMaxLights> lightColor_{};
     std::array<Vec4, kMaxLights> lightReach_{}; // a sphere round what each lamp lights
     std::array<bool, kMaxLights> lightIsSpot_{};
+    float drawDistance_ = 1; // graphics detail (RenderSettings)
+    bool haze_ = true;
     Vec3 skyTop_{0}, skyHorizon_{0}, skyGround_{0};
     float skyRotation_ = 0, skyClouds_ = 0, skyStars_ = 0;
 

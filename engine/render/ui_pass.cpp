@@ -10,6 +10,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/minimap.h"
 #include "engine/platform/ads/ads_sdk.h"
+#include "engine/platform/render_settings.h"
 #include "engine/render/minimap_views.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
@@ -174,6 +175,8 @@ void UiPass::draw(Runtime& runtime, MinimapViews& minimaps, int width, int heigh
     stats_ = &stats;
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
     begin();
+    auto* settings = runtime.findService<RenderSettings>();
+    textScale_ = settings ? std::clamp(settings->textScale, 0.5f, 2.0f) : 1.0f;
 
     UiSystem::of(runtime).rootCanvases(canvases_);
     for (Canvas* c : canvases_) {
@@ -263,7 +266,7 @@ void UiPass::drawText(const Text& text, const RectTransform& rt, const Rect& rec
     Vec2 k = rt.scaleToScreen(screen_) / std::max(canvasScale_, 1e-4f);
     k = glm::abs(k);
     if (k.x <= 1e-4f || k.y <= 1e-4f) return;
-    int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * canvasScale_));
+    int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * canvasScale_ * textScale_));
     int wrap = static_cast<int>(std::lround(rect.size.x / k.x));
     auto alignment = static_cast<int>(text.alignment());
     const std::string& font = text.font() ? text.font()->path() : defaultFont_;

@@ -94,6 +94,7 @@ private:
     RenderStats* stats_ = nullptr;
     Vec2 screen_{0, 0};
     float canvasScale_ = 1;
+    float textScale_ = 1; // the player's text size (RenderSettings)
     std::vector<Canvas*> canvases_;
     std::vector<ads::AdNetwork::BannerPlace> banners_;
     std::vector<Rect> bannerRects_;

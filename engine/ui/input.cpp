@@ -101,13 +101,23 @@ float Input::getAxis(std::string_view name) const {
         return (name == "Mouse X" ? f->delta.x : f->delta.y) * sensitivity_;
     }
     if (name == "Mouse ScrollWheel") return frameScroll_;
-    auto keys = [this](const char* a, const char* b) { return getKey(a) || getKey(b) ? 1.0f : 0.0f; };
+    auto keys = [this](std::string_view a, std::string_view b) { return getKey(a) || getKey(b) ? 1.0f : 0.0f; };
     float fromKeys = 0;
-    if (name == "Horizontal") fromKeys = keys("right", "d") - keys("left", "a");
-    if (name == "Vertical") fromKeys = keys("up", "w") - keys("down", "s");
+    if (name == "Horizontal") fromKeys = keys("right", right_) - keys("left", left_);
+    if (name == "Vertical") fromKeys = keys("up", up_) - keys("down", down_);
     if (fromKeys != 0) return fromKeys;
     auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second;
+}
+
+void Input::setAxisKeys(std::string_view axis, std::string_view negative, std::string_view positive) {
+    if (axis == "Horizontal") {
+        left_ = keyName(negative);
+        right_ = keyName(positive);
+    } else if (axis == "Vertical") {
+        down_ = keyName(negative);
+        up_ = keyName(positive);
+    }
 }
 
 const Input::PointerFrame* Input::frameOf(int pointer) const {

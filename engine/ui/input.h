@@ -24,8 +24,8 @@ class Runtime;
 // take 1, 2, ... Positions are screen pixels, origin at the lower-left corner, Y up.
 //
 // Axes: "Mouse X" and "Mouse Y" are the primary pointer's movement during the last frame (pixels
-// times the pointer sensitivity); "Horizontal" and "Vertical" come from the arrow and WASD keys
-// (-1, 0 or 1), or from a virtual axis of that name while no such key is held; "Mouse ScrollWheel"
+// times the pointer sensitivity); "Horizontal" and "Vertical" come from the arrow keys and a
+// second pair each (A/D and S/W unless setAxisKeys moved them), -1, 0 or 1, or from a virtual axis of that name while no such key is held; "Mouse ScrollWheel"
 // is the wheel's turn during the last frame (notches, positive away from the user); any other
 // name reads a virtual axis set with setAxis (controller sticks and triggers, -1..1).
 class Input {
@@ -65,6 +65,10 @@ public:
     bool getKeyDown(std::string_view name) const;
     bool getKeyUp(std::string_view name) const;
     float getAxis(std::string_view name) const;
+    // The keys pressed this frame (a key being rebound takes the first of them).
+    const std::set<std::string>& keysDown() const { return frameDown_; }
+    // The second pair of keys of "Horizontal" or "Vertical", beside the arrows.
+    void setAxisKeys(std::string_view axis, std::string_view negative, std::string_view positive);
 
     Vec2 pointerPosition(int pointer = 0) const;
     bool pointerHeld(int pointer = 0) const;
@@ -109,6 +113,7 @@ private:
     std::map<int, Pointer> pointers_;
     std::map<int, PointerFrame> frame_;
     std::map<std::string, float, std::less<>> axes_;
+    std::string left_ = "a", right_ = "d", down_ = "s", up_ = "w";
 };
 
 } // namespace engine

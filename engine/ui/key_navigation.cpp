@@ -117,6 +117,8 @@ void KeyNavigation::placeFrame() {
     frame->setSizeDelta((r.size + Vec2(2 * kFrameMargin)) / scale);
 }
 
+void KeyNavigation::keysTaken(Runtime& runtime) { focusOf(runtime).answeredFrame = runtime.time().frameCount(); }
+
 void KeyNavigation::update() {
     Runtime& runtime = gameObject().runtime();
     if (current(runtime) != this) return;

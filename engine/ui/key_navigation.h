@@ -38,6 +38,9 @@ public:
     Button* focused() const;
     // The panel that takes the keys now, if any.
     static KeyNavigation* current(Runtime& runtime);
+    // This frame's keys are taken by something else (a key being rebound): no panel answers them.
+    // Called before the panels' updates, from a component ahead of them.
+    static void keysTaken(Runtime& runtime);
 
     static void reflect(Reflector<KeyNavigation>& r);
 

@@ -22,6 +22,7 @@
 #include "game/state/constant.h"
 #include "game/state/numbering.h"
 #include "game/state/soundManager.h"
+#include "game/state/settings.h"
 #include "game/world/PlayerController.h"
 
 namespace game {
@@ -524,13 +525,13 @@ engine::Routine GamePlay::disableSealtBelt() {
 }
 
 void GamePlay::SetSeatBeltDetails() {
-    const engine::Color green{0, 1, 0, 1}, red{1, 0, 0, 1};
     bool belted = isSealtBelt;
+    engine::Color cue = Settings::of(gameObject().runtime()).cueColour(belted);
     setText(seatBeltHeader, belted ? "A Good Driver" : "Traffic Violation");
     setText(seatBeltDetail, belted ? "Driving with Seat Belt" : "Driving without Seat Belt");
     setText(seatBeltReward, belted ? "Reward: $100" : "Fined: $50");
-    if (seatBeltHeader) seatBeltHeader->setColor(belted ? green : red);
-    if (seatBeltReward) seatBeltReward->setColor(belted ? green : red);
+    if (seatBeltHeader) seatBeltHeader->setColor(cue);
+    if (seatBeltReward) seatBeltReward->setColor(cue);
     changeStoredCoins(belted ? 100 : -50);
     playSound(belted ? &soundManager::goodJob : &soundManager::trafficViolation);
     setActive(seatBeltPanel, true);

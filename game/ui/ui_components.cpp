@@ -4,6 +4,7 @@
 #include "game/ui/AutoHide.h"
 #include "game/ui/ButtonScaling.h"
 #include "game/ui/ChangeCanvasOverlay.h"
+#include "game/ui/ColourCue.h"
 #include "game/ui/CrossPromotionCard.h"
 #include "game/ui/CurrencyTweener.h"
 #include "game/ui/DailyBonus.h"
@@ -12,6 +13,7 @@
 #include "game/ui/PathTweener.h"
 #include "game/ui/Percentagebar.h"
 #include "game/ui/ScaleTween.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/TimedUnlock.h"
 #include "game/ui/TweenManager.h"
 #include "game/ui/TweenManager3D.h"
@@ -36,6 +38,8 @@ void registerUiMotionComponents() {
     registry.add<DailyBonus>("DailyBonus");
     registry.add<AutoHide>("AutoHide");
     registry.add<HudCover>("HudCover");
+    registry.add<SettingsPanel>("SettingsPanel");
+    registry.add<ColourCue>("ColourCue");
 }
 
 } // namespace game

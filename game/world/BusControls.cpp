@@ -9,6 +9,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/state/GameManager.h"
+#include "game/state/settings.h"
 #include "game/world/PlayerController.h"
 
 namespace game {
@@ -28,6 +29,7 @@ engine::VehicleController* BusControls::target() const {
 void BusControls::update() {
     engine::Runtime& runtime = gameObject().runtime();
     engine::Input& input = engine::Input::of(runtime);
+    if (settingsPanel && settingsPanel->activeInHierarchy()) return;
     // A full-screen ad takes Escape for its own close button.
     bool escape = input.getKeyDown("escape") && !engine::UiSystem::of(runtime).blocked();
     if (pausePanel && pausePanel->activeInHierarchy()) {
@@ -39,9 +41,10 @@ void BusControls::update() {
         onPause.invoke();
         return;
     }
-    if (input.getKeyDown("h")) onHorn.invoke();
-    if (input.getKeyDown("l")) onHeadlights.invoke();
-    if (input.getKeyDown("b")) onSeatBelt.invoke();
+    const auto& keys = Settings::of(runtime).keys;
+    if (input.getKeyDown(keys[Settings::kHorn])) onHorn.invoke();
+    if (input.getKeyDown(keys[Settings::kHeadlights])) onHeadlights.invoke();
+    if (input.getKeyDown(keys[Settings::kSeatBelt])) onSeatBelt.invoke();
     engine::VehicleController* bus = target();
     if (!bus) return;
     float vertical = input.getAxis("Vertical");
@@ -66,6 +69,7 @@ void BusControls::reflect(engine::Reflector<BusControls>& r) {
         .field("onHeadlights", &BusControls::onHeadlights)
         .field("onSeatBelt", &BusControls::onSeatBelt)
         .field("pausePanel", &BusControls::pausePanel)
+        .field("settingsPanel", &BusControls::settingsPanel)
         .field("onPause", &BusControls::onPause)
         .field("onResume", &BusControls::onResume);
 }

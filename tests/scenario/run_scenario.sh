@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # run_scenario.sh BINARY SCRIPT RUN_DIR: runs one scripted headless game in a fresh data folder,
-# then checks the stored preferences the script's "# then-pref:" lines name.
+# then a second launch on the same folder when a "# then-run: OTHER.script" line names one (with
+# that script's own args), then checks the stored preferences the "# then-pref:" lines name.
 set -u
 binary=$1 script=$2 run=$3
 rm -rf "$run" && mkdir -p "$run/data"
@@ -26,6 +27,19 @@ done < <(sed -n 's/^# stderr-has: //p' "$script")
 while IFS= read -r pattern; do
   grep -qxF -- "$pattern" "$run/console.txt" || { echo "console lacks the line: $pattern"; exit 1; }
 done < <(sed -n 's/^# console-has: //p' "$script")
+
+second=$(sed -n 's/^# then-run: //p' "$script" | head -n 1)
+if [ -n "$second" ]; then
+  second="$(dirname "$script")/$second"
+  args=$(sed -n 's/^# args: //p' "$second" | head -n 1)
+  # shellcheck disable=SC2086
+  "$binary" --headless --data-dir "$run/data" --script "$second" $args >"$run/console2.txt" 2>"$run/errors2.txt" || {
+    echo "the second launch ($(basename "$second")) failed"
+    echo "--- errors"; cat "$run/errors2.txt"
+    echo "--- last console lines"; tail -n 30 "$run/console2.txt"
+    exit 1
+  }
+fi
 
 "$binary" --data-dir "$run/data" --dump-prefs >"$run/prefs.txt" || { echo "--dump-prefs failed"; exit 1; }
 failed=0
