@@ -416,7 +416,7 @@ def scene(root):
     canvas = node("Canvas", rect(**FULL), [{"type": "Canvas", "fields": {
         "renderMode": 0, "scaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 0}}],
         [main_panel(), mode_panel(), garage_panel(), level_panel(), loading_panel(), banner_overlay(), quit_panel(),
-         settings_panel(), focus_frame()], id="canvas")
+         settings_panel(focus="focus_frame"), focus_frame()], id="canvas")
     menu = {"id": "menu", "name": "Menu", "components": [
         {"type": "MainMenu", "fields": {
             "MainMenuPanel": {"ref": "main_panel"}, "ModeSelection": {"ref": "mode_panel"},

@@ -24,8 +24,9 @@ PANEL_ID = "settings_panel"
 # The box's centre: left of the screen's middle, so its right edge (x = 280, screen x 920) stays
 # left of the medium rectangle (screen x 960 and beyond).
 BOX_X = -170
-BOX_SIZE = (900, 560)
-ROW_TOP = 150
+BOX_SIZE = (900, 540)
+BOX_Y = -20  # its top 110 pixels below the screen's, under the 100 pixels of the top banner
+ROW_TOP = 160
 ROW_STEP = 56
 ACTIONS = ["STEER LEFT", "STEER RIGHT", "ACCELERATE", "BRAKE", "HORN", "HEADLIGHTS", "SEAT BELT"]
 
@@ -79,7 +80,8 @@ def focus_frame():
                      for n, (a, b, s) in edges], id="settings_focus", active=False)
 
 
-def settings_panel():
+def settings_panel(focus=None):
+    """The panel; `focus` names the canvas's focus frame, else the panel brings its own."""
     left, right = -230, 230  # the two columns' centres inside the box
     rows = []
 
@@ -107,20 +109,20 @@ def settings_panel():
     choice(5, "TextSize", "TEXT SIZE", "NextTextSize")
     choice(6, "ColourBlind", "COLOUR-BLIND", "ToggleColourBlind")
 
-    keys = [label("KeysCaption", "KEYS", (right, ROW_TOP + ROW_STEP), (400, 40), 24, GOLD)]
+    keys = [label("KeysCaption", "KEYS", (right - 60, 230), (200, 40), 24, GOLD)]
     for i, action in enumerate(ACTIONS):
         keys.append(label(f"Key{i}Caption", action, (right - 90, y(i)), (220, 46), align=3))
         keys.append(button(f"Key{i}", "", "SettingsPanel.RebindKey", (right + 130, y(i)), (120, 46), arg=i,
                            id=f"settings_key{i}", caption_id=f"settings_key{i}_value"))
-    keys.append(button("ResetKeys", "DEFAULT KEYS", "SettingsPanel.ResetKeys", (right, y(7) - 10), (240, 46),
+    keys.append(button("ResetKeys", "DEFAULT KEYS", "SettingsPanel.ResetKeys", (right, y(7)), (240, 46),
                        id="settings_reset_keys", color=MUTED))
 
-    box = node("Box", rect(pos=(BOX_X, -10), size=BOX_SIZE), [{"type": "Image", "fields": {"color": BOX}}], [
-        label("Title", "SETTINGS", (0, 235), (600, 60), 44, GOLD),
-        *rows, *keys,
-        label("Prompt", "", (left, y(7) - 10), (420, 40), 22, GOLD, id="settings_prompt"),
-        button("Back", "BACK", "GameObject.SetActive", (0, -235), (220, 56), arg=False, target=PANEL_ID,
+    box = node("Box", rect(pos=(BOX_X, BOX_Y), size=BOX_SIZE), [{"type": "Image", "fields": {"color": BOX}}], [
+        label("Title", "SETTINGS", (left, 230), (400, 56), 44, GOLD),
+        button("Back", "BACK", "GameObject.SetActive", (right + 130, 230), (120, 50), arg=False, target=PANEL_ID,
                id="settings_back", color=MUTED),
+        *rows, *keys,
+        label("Prompt", "", (left, y(7)), (420, 40), 22, GOLD, id="settings_prompt"),
     ])
     fields = {name: {"ref": f"settings_{key}_value"} for name, key in [
         ("soundValue", "sound"), ("musicValue", "music"), ("fullscreenValue", "fullscreen"), ("detailValue", "detail"),
@@ -129,11 +131,11 @@ def settings_panel():
     fields["prompt"] = {"ref": "settings_prompt"}
     navigation = {"type": "KeyNavigation", "fields": {"backButton": {"ref": "settings_back"},
                                                       "firstButton": {"ref": "settings_sound_up"},
-                                                      "focusFrame": {"ref": "settings_focus"}}}
+                                                      "focusFrame": {"ref": focus or "settings_focus"}}}
     return node("SettingsPanel", rect(**FULL),
                 [{"type": "Image", "fields": {"color": "#000000a0"}}, {"type": "SettingsPanel", "fields": fields},
                  navigation],
-                [box, focus_frame()], id=PANEL_ID, active=False)
+                [box] + ([] if focus else [focus_frame()]), id=PANEL_ID, active=False)
 
 
 def open_button(pos, size=(200, 80)):
