@@ -160,9 +160,9 @@ def patch_gameplay(root):
     canvas["children"] = [c for c in canvas["children"] if c.get("id") != PANEL_ID]
     pause = next(c for c in canvas["children"] if c.get("id") == "pause_panel")
     pause["children"] = [c for c in pause["children"] if c.get("id") != "settings_open"]
-    pause["children"].append(open_button((-320, -190), (420, 70)))
+    pause["children"].append(open_button((-150, -190), (420, 70)))
     # just above the pause panel, so it covers it and the pause panel's buttons wait below
-    canvas["children"].insert(canvas["children"].index(pause) + 1, settings_panel())
+    canvas["children"].insert(canvas["children"].index(pause) + 1, settings_panel(focus="focus_frame"))
     for o in walk(canvas):
         cues = CUES.get(o.get("id"))
         if cues:
