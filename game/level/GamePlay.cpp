@@ -98,6 +98,7 @@ void GamePlay::onEnable() {
     showbanner();
     sendLevelEvent(kStartEvents);
     if (headlightbtn) headlightbtn->setActive(constant::additiveSceneDayNightIndex == kNightEnvironment);
+    showHeadlightState();
 }
 
 // ---------------------------------------------------------------- start of a drive
@@ -559,6 +560,18 @@ void GamePlay::headlightbtnpressed() {
     click();
     auto* registry = GameManager::instance.get();
     if (registry && registry->playerController) registry->playerController->headlightsControls();
+    showHeadlightState();
+}
+
+void GamePlay::showHeadlightState() {
+    if (!headlightbtn) return;
+    auto* registry = GameManager::instance.get();
+    const bool on = registry && registry->playerController && registry->playerController->headlighton;
+    // warm lamp yellow when lit, the grey of a switched-off lamp otherwise
+    if (auto* image = headlightbtn->getComponent<engine::Image>())
+        image->setColor(on ? engine::Color{1, 0.85f, 0.3f, 1} : engine::Color{0.55f, 0.57f, 0.6f, 1});
+    for (engine::Transform* child : headlightbtn->transform().children())
+        if (auto* label = child->gameObject().getComponent<engine::Text>()) label->setText(on ? "LIGHTS ON" : "LIGHTS OFF");
 }
 
 void GamePlay::ParkingStartFiller(engine::GameObject* activeobjectaftercomplete) {

@@ -154,6 +154,8 @@ public:
     static void reflect(engine::Reflector<GamePlay>& r);
 
 private:
+    // The headlight button says whether the lights are on, in its colour and its label.
+    void showHeadlightState();
     engine::Routine timerTick();
     void showTime();
     void freezeBus(bool state);

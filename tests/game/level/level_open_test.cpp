@@ -1,5 +1,9 @@
 #include "gameplay_fixture.h"
 
+#include "engine/ui/image.h"
+#include "game/state/GameManager.h"
+#include "game/world/PlayerController.h"
+
 namespace game::testing {
 namespace {
 
@@ -67,6 +71,31 @@ TEST_F(LevelOpenTest, AnUnknownModeShowsTheBusButNoLevel) {
     for (auto* list : {&gameplay().DayLevels, &gameplay().Nightlevels, &gameplay().Racinglevels})
         for (auto& level : *list) EXPECT_FALSE(level && level->activeSelf());
     EXPECT_TRUE(active("Buses/Bus2"));
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// At night the headlight button tells the lamps' state by its label and its colour, whether the
+// button or the L key switched them.
+TEST_F(LevelOpenTest, TheHeadlightButtonShowsWhetherTheLightsAreOn) {
+    open("2,1,1");
+    rt.runFor(0.5);
+    press("Canvas/StartPanel/Ok");
+    auto colour = [&] { return rt.findObject("Canvas/Headlights")->getComponent<engine::Image>()->color(); };
+    EXPECT_EQ(text("Canvas/Headlights/Label"), "LIGHTS OFF");
+    const engine::Color off = colour();
+    gameplay().headlightbtnpressed();
+    EXPECT_TRUE(GameManager::instance->playerController->headlighton);
+    EXPECT_EQ(text("Canvas/Headlights/Label"), "LIGHTS ON");
+    EXPECT_NE(colour(), off);
+    gameplay().headlightbtnpressed();
+    EXPECT_FALSE(GameManager::instance->playerController->headlighton);
+    EXPECT_EQ(text("Canvas/Headlights/Label"), "LIGHTS OFF");
+    EXPECT_EQ(colour(), off);
 }
 
 } // namespace
