@@ -1,7 +1,7 @@
 #include "game/state/settings.h"
 
 #include <algorithm>
-#include <climits>
+#include <charconv>
 #include <initializer_list>
 
 #include "engine/audio/audio_backend.h"
@@ -35,9 +35,12 @@ void reject(std::string_view key, std::string_view why, std::string_view kept) {
 // The stored whole number under `key` when it is one of `allowed` (or within low..high when
 // `allowed` is empty), else `fallback` with a console line.
 int readChoice(std::string_view key, int fallback, std::initializer_list<int> allowed, int low = 0, int high = 0) {
-    if (!engine::Prefs::hasKey(key)) return fallback;
-    int v = engine::Prefs::getInt(key, INT_MIN);
-    bool ok = v != INT_MIN && (allowed.size() ? std::find(allowed.begin(), allowed.end(), v) != allowed.end()
+    auto stored = engine::Prefs::valueText(key);
+    if (!stored) return fallback;
+    // Read from the value's text, so a text or a real number is named as it is stored.
+    int v = 0;
+    auto [end, error] = std::from_chars(stored->data(), stored->data() + stored->size(), v);
+    bool ok = error == std::errc() && end == stored->data() + stored->size() && (allowed.size() ? std::find(allowed.begin(), allowed.end(), v) != allowed.end()
                                               : v >= low && v <= high);
     if (ok) return v;
     std::string range;
@@ -46,7 +49,7 @@ int readChoice(std::string_view key, int fallback, std::initializer_list<int> al
     } else {
         range = std::to_string(low) + " to " + std::to_string(high);
     }
-    reject(key, "value " + engine::Prefs::valueText(key).value_or("") + " is not one of " + range,
+    reject(key, "value " + *stored + " is not one of " + range,
            std::to_string(fallback));
     return fallback;
 }
