@@ -3,6 +3,7 @@
 #include "engine/platform/ads/ad_network.h"
 #include "engine/platform/ads/ads_sdk.h"
 #include "game/ads/adsManager.h"
+#include "engine/ui/input.h"
 #include "game/ads/rewardedIntersitialHandler.h"
 
 namespace game::testing {
@@ -130,6 +131,39 @@ TEST_F(BannerTest, TheOfferWithdrawnByAHomeComesBackWhole) {
     auto shown = network.fullScreenAd();
     EXPECT_TRUE(shown && shown->format == engine::ads::AdFormat::RewardedInterstitial)
         << "the new level's offer runs to its end";
+}
+
+// The doubling offer over the complete panel takes the keys: Enter accepts it at once and Escape
+// declines it; neither reaches the panel's Next below.
+TEST_F(BannerTest, TheDoublingOfferAnswersTheKeysBeforeTheCompletePanel) {
+    struct Case {
+        const char* key;
+        engine::ads::AdFormat shown;
+    };
+    for (const Case& c : {Case{"return", engine::ads::AdFormat::RewardedInterstitial},
+                          Case{"escape", engine::ads::AdFormat::Interstitial}}) {
+        SCOPED_TRACE(c.key);
+        freshRun();
+        boot();
+        open("1,1,1");
+        rt.runFor(3);
+        auto& network = engine::ads::AdsSdk::of(rt).network();
+        while (network.close()) {
+        }
+        gameplay().winGame();
+        rt.runFor(1);
+        auto* ads = adsManager::instance.get();
+        ASSERT_TRUE(ads && ads->rewardedinterhandler);
+        ASSERT_TRUE(ads->rewardedinterhandler->gameObject().activeInHierarchy());
+        engine::Input::of(rt).pressKey(c.key);
+        rt.step(1);
+        engine::Input::of(rt).releaseKey(c.key);
+        rt.runFor(0.2);
+        EXPECT_FALSE(ads->rewardedinterhandler->gameObject().activeInHierarchy());
+        auto shown = network.fullScreenAd();
+        EXPECT_TRUE(shown && shown->format == c.shown);
+        EXPECT_TRUE(active("Canvas/LevelCompletePanel")) << "Next was not pressed";
+    }
 }
 
 } // namespace
