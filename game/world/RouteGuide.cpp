@@ -85,12 +85,11 @@ void RouteGuide::update() {
     if (turn > 0) {
         const auto& p = route->points;
         Vec3 corner = p[static_cast<size_t>(turn)];
-        Vec3 in = glm::normalize(flat(corner - p[static_cast<size_t>(turn) - 1]));
         Vec3 out = glm::normalize(flat(p[static_cast<size_t>(turn) + 1] - corner));
         float distance = glm::length(flat(corner - player->transform().position()));
-        show = distance < arrowRange;
+        show = distance < arrowRange && distance > arrowNear;
         if (show) {
-            Vec3 at = corner - in * arrowLead + Vec3(0, arrowHeight, 0);
+            Vec3 at = corner + Vec3(0, arrowHeight, 0);
             arrowObject->transform().setPositionAndRotation(at, engine::quatFromEuler({0, headingOf(out), 0}));
         }
     }
@@ -117,10 +116,10 @@ void RouteGuide::build(const DrivingRoute& route) {
     engine::GameObject& arrow = self.scene().createObject("TurnArrow");
     arrow.setActive(false);
     arrow.transform().setParent(&self.transform(), false);
-    // pointing along its own +Z: a shaft and two slanted strokes of the head
-    addBox(arrow, "Shaft", {0, 0, -1.4f}, {0, 0, 0}, {1.2f, 1.2f, 5.6f}, arrowColor, false);
-    addBox(arrow, "HeadLeft", {-1.1f, 0, 1.6f}, {0, 45, 0}, {1.2f, 1.2f, 4.4f}, arrowColor, false);
-    addBox(arrow, "HeadRight", {1.1f, 0, 1.6f}, {0, -45, 0}, {1.2f, 1.2f, 4.4f}, arrowColor, false);
+    // pointing along its own +Z, standing upright: a driver coming up to the turn sees it face on
+    addBox(arrow, "Shaft", {0, 0, -1.4f}, {0, 0, 0}, {0.6f, 1.2f, 5.6f}, arrowColor, false);
+    addBox(arrow, "HeadUpper", {0, 1.1f, 1.6f}, {45, 0, 0}, {0.6f, 1.2f, 4.4f}, arrowColor, false);
+    addBox(arrow, "HeadLower", {0, -1.1f, 1.6f}, {-45, 0, 0}, {0.6f, 1.2f, 4.4f}, arrowColor, false);
     arrow_ = &arrow;
 }
 
@@ -140,7 +139,7 @@ void RouteGuide::reflect(engine::Reflector<RouteGuide>& r) {
         .field("arrowColor", &RouteGuide::arrowColor)
         .field("lineWidth", &RouteGuide::lineWidth)
         .field("arrowRange", &RouteGuide::arrowRange)
-        .field("arrowLead", &RouteGuide::arrowLead)
+        .field("arrowNear", &RouteGuide::arrowNear)
         .field("arrowHeight", &RouteGuide::arrowHeight);
 }
 

@@ -16,16 +16,17 @@ namespace game {
 class DrivingRoute;
 
 // Shows the way: the active level's route as a bright line that only the minimap draws, and an
-// arrow standing over the road ahead of the next turn, pointing the way the route goes on. The
-// arrow shows once the turn is within `arrowRange` metres of the bus.
+// arrow standing over the junction of the next turn, pointing the way the route goes on. The
+// arrow shows while the turn is between `arrowNear` and `arrowRange` metres from the bus; nearer,
+// the driver is turning and it would fill the view.
 class RouteGuide : public engine::Component {
 public:
     engine::Color lineColor{0.20f, 0.60f, 1.00f, 1};
     engine::Color arrowColor{1.00f, 0.82f, 0.15f, 1};
     float lineWidth = 3.0f;    // metres: a few pixels on the minimap's 80 m view
     float arrowRange = 70.0f;  // metres
-    float arrowLead = 16.0f;   // metres before the corner, where the bus still has time to turn
-    float arrowHeight = 5.5f;  // metres above the road: over traffic, under the street lamps
+    float arrowNear = 22.0f;   // metres: about two bus lengths, where the turn has begun
+    float arrowHeight = 3.5f;  // metres above the road: over the cars, under the chase camera's eye
 
     // The index of the next corner of the route (a point where it turns by more than 30°) that
     // the bus at `at` has still to pass; -1 when no turn is left.

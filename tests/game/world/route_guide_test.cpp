@@ -50,8 +50,8 @@ protected:
     }
 };
 
-// The line is drawn for the map alone; the arrow stands over the road before the corner, pointing
-// the new way, once the corner is near; another level's route replaces both.
+// The line is drawn for the map alone; the arrow stands over the corner, pointing the new way,
+// once the corner is near and until the bus is turning there; another level's route replaces both.
 TEST_F(RouteGuideTest, DrawsTheRouteForTheMapAndAnArrowBeforeTheNextTurn) {
     DrivingRoute& first = level("Level1", kRoute);
     auto& guide = scene.createObject("Guide").addComponent<RouteGuide>();
@@ -69,12 +69,16 @@ TEST_F(RouteGuideTest, DrawsTheRouteForTheMapAndAnArrowBeforeTheNextTurn) {
     rt.step(1);
     ASSERT_TRUE(guide.arrow()->activeSelf());
     Vec3 at = guide.arrow()->transform().position();
-    EXPECT_NEAR(at.x, 180 - guide.arrowLead, 0.01);
+    EXPECT_NEAR(at.x, 180, 0.01);
     EXPECT_NEAR(at.z, 10.6f, 0.01);
     EXPECT_GT(at.y, 3) << "over the traffic";
     Vec3 points = guide.arrow()->transform().forward();
     EXPECT_GT(points.z, 0.99f) << "north, the way the route goes on";
     EXPECT_FALSE(guide.arrow()->getComponentInChildren<engine::Shape>()->mapOnly) << "the driver sees it";
+
+    player.transform().setPosition({170, 1, 11});
+    rt.step(1);
+    EXPECT_FALSE(guide.arrow()->activeSelf()) << "hidden while the bus turns under it";
 
     player.transform().setPosition({181, 1, 60});
     rt.step(1);
