@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "offscreen.h"
 
 namespace engine::test {
 
@@ -21,17 +22,7 @@ std::string RenderTest::rendererError_;
 
 void RenderTest::SetUpTestSuite() {
     if (window_) return;
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.vsync = false;
-    options.resizable = false;
-    window_ = Window::open(options, windowError_);
-    if (!window_) return;
-    RendererOptions r;
-    r.assetRoot = COACHLINE_SOURCE_DIR "/assets";
-    renderer_ = Renderer::create(r, rendererError_);
+    openOffscreen(kWidth, kHeight, window_, renderer_, windowError_, rendererError_);
 }
 
 void RenderTest::TearDownTestSuite() {

@@ -22,6 +22,7 @@
 #include "game/environment/environment_components.h"
 #include "game/town/town_components.h"
 #include "town_fixture.h"
+#include "tests/engine/render/offscreen.h"
 
 namespace game::test {
 namespace {
@@ -33,17 +34,7 @@ constexpr int kHeight = 540;
 class TownPicture : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        engine::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.offscreen = true;
-        options.vsync = false;
-        options.resizable = false;
-        window_ = engine::Window::open(options, windowError_);
-        if (!window_) return;
-        engine::RendererOptions r;
-        r.assetRoot = COACHLINE_SOURCE_DIR "/assets";
-        renderer_ = engine::Renderer::create(r, rendererError_);
+        engine::test::openOffscreen(kWidth, kHeight, window_, renderer_, windowError_, rendererError_);
     }
     static void TearDownTestSuite() {
         renderer_.reset();

@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/state/numbering.h"
+#include "tests/engine/render/offscreen.h"
 
 namespace coachline {
 namespace {
@@ -65,17 +66,7 @@ Region regionOf(engine::Runtime& rt, const std::string& path) {
 class MenuPicture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        engine::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.offscreen = true;
-        options.vsync = false;
-        options.resizable = false;
-        window_ = engine::Window::open(options, error_);
-        if (!window_) return;
-        engine::RendererOptions r;
-        r.assetRoot = COACHLINE_SOURCE_DIR "/assets";
-        renderer_ = engine::Renderer::create(r, error_);
+        engine::test::openOffscreen(kWidth, kHeight, window_, renderer_, error_, error_);
     }
     static void TearDownTestSuite() {
         renderer_.reset();

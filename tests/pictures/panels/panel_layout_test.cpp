@@ -23,6 +23,7 @@
 #include "game/state/numbering.h"
 #include "game/state/start_argument.h"
 #include "layout_check.h"
+#include "tests/engine/render/offscreen.h"
 
 namespace coachline {
 namespace {
@@ -35,17 +36,7 @@ constexpr int kHeight = 720;
 class PanelLayout : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        engine::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.offscreen = true;
-        options.vsync = false;
-        options.resizable = false;
-        window_ = engine::Window::open(options, error_);
-        if (!window_) return;
-        engine::RendererOptions r;
-        r.assetRoot = COACHLINE_SOURCE_DIR "/assets";
-        renderer_ = engine::Renderer::create(r, error_);
+        engine::test::openOffscreen(kWidth, kHeight, window_, renderer_, error_, error_);
     }
     static void TearDownTestSuite() {
         renderer_.reset();
