@@ -17,7 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from make_buses import BUSES  # noqa: E402
-from settings_panel import settings_panel  # noqa: E402
+from settings_panel import node, settings_panel  # noqa: E402
 
 LEVELS = 11
 GARAGE_Z = -300.0      # south of the town's last road (z = -200) and its blocks
@@ -44,19 +44,6 @@ def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(0, 0), pivot=
 
 
 FULL = dict(anchor_min=(0, 0), anchor_max=(1, 1))
-
-
-def node(name, transform, components=(), children=(), id=None, active=True):
-    o = {"name": name, "transform": transform}
-    if id:
-        o["id"] = id
-    if not active:
-        o["active"] = False
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
 
 
 def image(color, raycast=None, **fields):
