@@ -10,7 +10,9 @@
 #include "engine/graphics/shape.h"
 #include "game/state/GameManager.h"
 #include "game/world/DrivingRoute.h"
+#include "game/world/ParkingPoints.h"
 #include "game/world/PlayerController.h"
+#include "game/world/checkPoints.h"
 
 namespace game {
 namespace {
@@ -22,7 +24,36 @@ constexpr float kTurnCos = 0.866f; // cos 30°
 
 Vec3 flat(const Vec3& v) { return {v.x, 0, v.z}; }
 
+// A goal this far behind the bus along the route counts as passed: the bus's middle is past a
+// checkpoint's line while its rear is still in the gate.
+constexpr float kPassedGoal = 3.0f;
+
 float headingOf(const Vec3& d) { return glm::degrees(std::atan2(d.x, d.z)); }
+
+struct LegPoint {
+    size_t segment = 0; // the leg nearest to the point
+    float along = 0;    // how far along the route the point's foot on that leg lies
+};
+
+LegPoint nearestLeg(const std::vector<Vec3>& points, const Vec3& at) {
+    LegPoint nearest;
+    float best = std::numeric_limits<float>::max();
+    float start = 0;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        Vec3 a = flat(points[i]), b = flat(points[i + 1]);
+        Vec3 ab = b - a;
+        float len2 = glm::dot(ab, ab);
+        float t = len2 > 0 ? std::clamp(glm::dot(flat(at) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        float d = glm::length(flat(at) - (a + ab * t));
+        float len = std::sqrt(len2);
+        if (d < best) {
+            best = d;
+            nearest = {i, start + t * len};
+        }
+        start += len;
+    }
+    return nearest;
+}
 
 engine::Shape& addBox(engine::GameObject& parent, const char* name, const Vec3& local, const Vec3& euler,
                       const Vec3& size, const engine::Color& color, bool mapOnly) {
@@ -45,26 +76,27 @@ engine::Shape& addBox(engine::GameObject& parent, const char* name, const Vec3& 
 
 int RouteGuide::nextTurn(const std::vector<Vec3>& points, const Vec3& at) {
     if (points.size() < 3) return -1;
-    // the segment the bus is on: the nearest one to it
-    size_t segment = 0;
-    float best = std::numeric_limits<float>::max();
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        Vec3 a = flat(points[i]), b = flat(points[i + 1]);
-        Vec3 ab = b - a;
-        float len2 = glm::dot(ab, ab);
-        float t = len2 > 0 ? std::clamp(glm::dot(flat(at) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        float d = glm::length(flat(at) - (a + ab * t));
-        if (d < best) {
-            best = d;
-            segment = i;
-        }
-    }
-    for (size_t i = segment + 1; i + 1 < points.size(); ++i) {
+    for (size_t i = nearestLeg(points, at).segment + 1; i + 1 < points.size(); ++i) {
         Vec3 in = flat(points[i] - points[i - 1]), out = flat(points[i + 1] - points[i]);
         if (glm::length(in) < 1e-3f || glm::length(out) < 1e-3f) continue;
         if (glm::dot(glm::normalize(in), glm::normalize(out)) < kTurnCos) return static_cast<int>(i);
     }
     return -1;
+}
+
+int RouteGuide::nextGoal(const std::vector<Vec3>& points, const std::vector<Vec3>& goals, const Vec3& at) {
+    if (points.size() < 2) return -1;
+    float bus = nearestLeg(points, at).along;
+    int next = -1;
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < goals.size(); ++i) {
+        float ahead = nearestLeg(points, goals[i]).along - bus;
+        if (ahead > -kPassedGoal && ahead < nearest) {
+            nearest = ahead;
+            next = static_cast<int>(i);
+        }
+    }
+    return next;
 }
 
 void RouteGuide::update() {
@@ -76,17 +108,29 @@ void RouteGuide::update() {
             if (route) build(*route);
         }
     }
-    engine::GameObject* arrowObject = arrow_.get();
-    if (!route || !arrowObject) return;
+    if (!route) return;
     auto* registry = GameManager::instance.get();
     PlayerController* player = registry ? registry->playerController.get() : nullptr;
-    int turn = player ? nextTurn(route->points, player->transform().position()) : -1;
+    Vec3 bus = player ? player->transform().position() : Vec3{};
+    if (!player) {
+        if (engine::GameObject* arrow = arrow_.get()) arrow->setActive(false);
+        if (engine::GameObject* marker = marker_.get()) marker->setActive(false);
+        return;
+    }
+    showTurn(*route, bus);
+    showGoal(*route, bus);
+}
+
+void RouteGuide::showTurn(const DrivingRoute& route, const Vec3& bus) {
+    engine::GameObject* arrowObject = arrow_.get();
+    if (!arrowObject) return;
+    int turn = nextTurn(route.points, bus);
     bool show = false;
     if (turn > 0) {
-        const auto& p = route->points;
+        const auto& p = route.points;
         Vec3 corner = p[static_cast<size_t>(turn)];
         Vec3 out = glm::normalize(flat(p[static_cast<size_t>(turn) + 1] - corner));
-        float distance = glm::length(flat(corner - player->transform().position()));
+        float distance = glm::length(flat(corner - bus));
         show = distance < arrowRange && distance > arrowNear;
         if (show) {
             Vec3 at = corner + Vec3(0, arrowHeight, 0);
@@ -94,6 +138,34 @@ void RouteGuide::update() {
         }
     }
     if (arrowObject->activeSelf() != show) arrowObject->setActive(show);
+}
+
+void RouteGuide::showGoal(const DrivingRoute& route, const Vec3& bus) {
+    engine::GameObject* markerObject = marker_.get();
+    if (!markerObject) return;
+    // goals that are switched off (a stop not yet open, a bay of the other mode) are no goal yet
+    std::vector<Vec3> places;
+    std::vector<engine::GameObject*> open;
+    for (const auto& ref : goals_)
+        if (engine::GameObject* goal = ref.get(); goal && goal->activeInHierarchy()) {
+            places.push_back(goal->transform().position());
+            open.push_back(goal);
+        }
+    int next = nextGoal(route.points, places, bus);
+    bool show = false;
+    if (next >= 0) {
+        Vec3 goal = places[static_cast<size_t>(next)];
+        float distance = glm::length(flat(goal - bus));
+        show = distance < markerRange && distance > markerNear;
+        if (show) {
+            // turned to face the bus, so that it reads from any side of the goal
+            Vec3 toBus = flat(bus - goal);
+            float heading = glm::length(toBus) > 1e-3f ? headingOf(toBus) : 0.0f;
+            markerObject->transform().setPositionAndRotation(goal + Vec3(0, markerHeight, 0),
+                                                             engine::quatFromEuler({0, heading, 0}));
+        }
+    }
+    if (markerObject->activeSelf() != show) markerObject->setActive(show);
 }
 
 void RouteGuide::build(const DrivingRoute& route) {
@@ -121,14 +193,32 @@ void RouteGuide::build(const DrivingRoute& route) {
     addBox(arrow, "HeadUpper", {0, 1.1f, 1.6f}, {45, 0, 0}, {0.6f, 1.2f, 4.4f}, arrowColor, false);
     addBox(arrow, "HeadLower", {0, -1.1f, 1.6f}, {-45, 0, 0}, {0.6f, 1.2f, 4.4f}, arrowColor, false);
     arrow_ = &arrow;
+
+    engine::GameObject& marker = self.scene().createObject("GoalMarker");
+    marker.setActive(false);
+    marker.transform().setParent(&self.transform(), false);
+    // a down-pointing arrow across its own X and Y, its tip at the marker's origin
+    addBox(marker, "Shaft", {0, 2.1f, 0}, {0, 0, 0}, {0.7f, 3.0f, 0.3f}, arrowColor, false);
+    addBox(marker, "HeadLeft", {-0.75f, 0.75f, 0}, {0, 0, 45}, {0.7f, 2.2f, 0.3f}, arrowColor, false);
+    addBox(marker, "HeadRight", {0.75f, 0.75f, 0}, {0, 0, -45}, {0.7f, 2.2f, 0.3f}, arrowColor, false);
+    marker_ = &marker;
+
+    // the level holds the route beside its checkpoints and stopping points
+    const engine::Transform* levelRoot = route.transform().parent();
+    const engine::GameObject& level = levelRoot ? levelRoot->gameObject() : route.gameObject();
+    for (checkPoints* c : level.getComponentsInChildren<checkPoints>(true)) goals_.emplace_back(&c->gameObject());
+    for (ParkingPoints* p : level.getComponentsInChildren<ParkingPoints>(true)) goals_.emplace_back(&p->gameObject());
 }
 
 void RouteGuide::clear() {
     engine::Runtime& runtime = gameObject().runtime();
     if (engine::GameObject* line = line_.get()) runtime.destroy(*line);
     if (engine::GameObject* arrow = arrow_.get()) runtime.destroy(*arrow);
+    if (engine::GameObject* marker = marker_.get()) runtime.destroy(*marker);
     line_ = nullptr;
     arrow_ = nullptr;
+    marker_ = nullptr;
+    goals_.clear();
     shown_ = nullptr;
 }
 
@@ -140,7 +230,10 @@ void RouteGuide::reflect(engine::Reflector<RouteGuide>& r) {
         .field("lineWidth", &RouteGuide::lineWidth)
         .field("arrowRange", &RouteGuide::arrowRange)
         .field("arrowNear", &RouteGuide::arrowNear)
-        .field("arrowHeight", &RouteGuide::arrowHeight);
+        .field("arrowHeight", &RouteGuide::arrowHeight)
+        .field("markerRange", &RouteGuide::markerRange)
+        .field("markerNear", &RouteGuide::markerNear)
+        .field("markerHeight", &RouteGuide::markerHeight);
 }
 
 } // namespace game

@@ -15,10 +15,12 @@ namespace game {
 
 class DrivingRoute;
 
-// Shows the way: the active level's route as a bright line that only the minimap draws, and an
-// arrow standing over the junction of the next turn, pointing the way the route goes on. The
-// arrow shows while the turn is between `arrowNear` and `arrowRange` metres from the bus; nearer,
-// the driver is turning and it would fill the view.
+// Shows the way: the active level's route as a bright line that only the minimap draws, an
+// arrow standing over the junction of the next turn, pointing the way the route goes on, and a
+// marker pointing down at the next stop or checkpoint of the level. The arrow shows while the
+// turn is between `arrowNear` and `arrowRange` metres from the bus; nearer, the driver is turning
+// and it would fill the view. The marker shows within `markerRange` metres of its goal, and goes
+// once the bus is there.
 class RouteGuide : public engine::Component {
 public:
     engine::Color lineColor{0.20f, 0.60f, 1.00f, 1};
@@ -27,24 +29,38 @@ public:
     float arrowRange = 70.0f;  // metres
     float arrowNear = 22.0f;   // metres: about two bus lengths, where the turn has begun
     float arrowHeight = 3.5f;  // metres above the road: over the cars, under the chase camera's eye
+    float markerRange = 90.0f; // metres: a few seconds ahead at town speed
+    float markerNear = 6.0f;   // metres: the bus has reached the goal
+    float markerHeight = 4.5f; // metres above the goal: the tip clears the bus's roof
 
     // The index of the next corner of the route (a point where it turns by more than 30°) that
     // the bus at `at` has still to pass; -1 when no turn is left.
     static int nextTurn(const std::vector<engine::Vec3>& points, const engine::Vec3& at);
 
+    // The index of the goal among `goals` that comes next along the route for the bus at `at`:
+    // the one nearest ahead of it by distance along the route; -1 when every goal is behind.
+    static int nextGoal(const std::vector<engine::Vec3>& points, const std::vector<engine::Vec3>& goals,
+                        const engine::Vec3& at);
+
     void update() override;
     void onDisable() override;
 
     engine::GameObject* arrow() const { return arrow_.get(); }
+    engine::GameObject* marker() const { return marker_.get(); }
 
     static void reflect(engine::Reflector<RouteGuide>& r);
 
 private:
     void build(const DrivingRoute& route);
     void clear();
+    void showTurn(const DrivingRoute& route, const engine::Vec3& bus);
+    void showGoal(const DrivingRoute& route, const engine::Vec3& bus);
     engine::Ref<DrivingRoute> shown_;
     engine::Ref<engine::GameObject> line_;
     engine::Ref<engine::GameObject> arrow_;
+    engine::Ref<engine::GameObject> marker_;
+    // the level's checkpoints and stopping points, found once when its route is shown
+    std::vector<engine::Ref<engine::GameObject>> goals_;
 };
 
 } // namespace game

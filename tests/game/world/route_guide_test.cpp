@@ -5,8 +5,10 @@
 #include "engine/graphics/graphics_world.h"
 #include "engine/graphics/shape.h"
 #include "game/world/DrivingRoute.h"
+#include "game/world/ParkingPoints.h"
 #include "game/world/PlayerController.h"
 #include "game/world/RouteGuide.h"
+#include "game/world/checkPoints.h"
 #include "tests/game/world/world_rig.h"
 
 namespace game::testing {
@@ -29,6 +31,23 @@ TEST(RouteGuideTurns, TheNextTurnIsTheFirstCornerOfMoreThanThirtyDegreesStillAhe
     };
     for (const Case& c : cases) EXPECT_EQ(RouteGuide::nextTurn(kRoute, c.at), c.turn) << c.at.x << "," << c.at.z;
     EXPECT_EQ(RouteGuide::nextTurn({{0, 0, 0}, {10, 0, 0}}, {0, 0, 0}), -1) << "a route of one leg has no turn";
+}
+
+// Goals are taken in the order the route reaches them, whatever order the level lists them in.
+TEST(RouteGuideGoals, TheNextGoalIsTheNearestAheadAlongTheRoute) {
+    const std::vector<Vec3> goals = {{180, 0, 130}, {30, 0, 2}, {181, 0, 40}};
+    struct Case {
+        Vec3 at;
+        int goal;
+    } cases[] = {
+        {{5, 0, 1}, 1},      // the checkpoint on the first leg comes first
+        {{31, 0, 0}, 1},     // the bus's middle has just crossed it: not passed yet
+        {{40, 0, 0}, 2},     // past it: the one round the corner, though the last is listed first
+        {{176, 0, 45}, 0},   // level with the second: it is behind
+        {{180, 0, 150}, -1}, // every goal passed
+    };
+    for (const Case& c : cases) EXPECT_EQ(RouteGuide::nextGoal(kRoute, goals, c.at), c.goal) << c.at.x << "," << c.at.z;
+    EXPECT_EQ(RouteGuide::nextGoal(kRoute, {}, {0, 0, 0}), -1) << "a level without goals";
 }
 
 class RouteGuideTest : public WorldTest {
@@ -91,6 +110,53 @@ TEST_F(RouteGuideTest, DrawsTheRouteForTheMapAndAnArrowBeforeTheNextTurn) {
     for (const engine::Shape* s : engine::GraphicsWorld::of(rt).dynamicShapes())
         if (s->mapOnly) ++lines;
     EXPECT_EQ(lines, 1) << "the first level's line is gone";
+}
+
+// The marker hangs over the next checkpoint or stop of the level, facing the bus, from within its
+// range until the bus is there; a stop that is switched off is passed over.
+TEST_F(RouteGuideTest, PointsDownAtTheNextCheckpointOrStop) {
+    auto& root = scene.createObject("Level1");
+    DrivingRoute& route = level("Route", kRoute);
+    route.transform().setParent(&root.transform(), false);
+    auto goal = [&](const char* name, Vec3 at) -> engine::GameObject& {
+        auto& o = scene.createObject(name);
+        o.transform().setParent(&root.transform(), false);
+        o.transform().setPosition(at);
+        return o;
+    };
+    goal("Checkpoint", {100, 0, 7}).addComponent<checkPoints>();
+    engine::GameObject& closedStop = goal("ClosedStop", {180, 0, 60});
+    closedStop.addComponent<ParkingPoints>();
+    closedStop.setActive(false);
+    goal("Finish", {180, 0, 150}).addComponent<ParkingPoints>();
+    auto& guide = scene.createObject("Guide").addComponent<RouteGuide>();
+    engine::GameObject& player = bus({5, 1, 1});
+    rt.step(2);
+    ASSERT_NE(guide.marker(), nullptr);
+    EXPECT_FALSE(guide.marker()->activeSelf()) << "the checkpoint is 95 m away";
+
+    player.transform().setPosition({40, 1, 0});
+    rt.step(1);
+    ASSERT_TRUE(guide.marker()->activeSelf());
+    Vec3 at = guide.marker()->transform().position();
+    EXPECT_NEAR(at.x, 100, 0.01);
+    EXPECT_GT(at.y, 4) << "over the bus's roof";
+    EXPECT_LT(guide.marker()->transform().forward().x, -0.9f) << "turned to the bus, to its west";
+    EXPECT_FALSE(guide.marker()->getComponentInChildren<engine::Shape>()->mapOnly) << "the driver sees it";
+
+    player.transform().setPosition({97, 1, 6.5f});
+    rt.step(1);
+    EXPECT_FALSE(guide.marker()->activeSelf()) << "the bus is at the checkpoint";
+
+    player.transform().setPosition({180, 1, 70});
+    rt.step(1);
+    ASSERT_TRUE(guide.marker()->activeSelf()) << "the switched-off stop is no goal: the finish is next";
+    EXPECT_NEAR(guide.marker()->transform().position().z, 150, 0.01);
+
+    closedStop.setActive(true);
+    player.transform().setPosition({180, 1, 10});
+    rt.step(1);
+    EXPECT_NEAR(guide.marker()->transform().position().z, 60, 0.01) << "once open, the stop comes first";
 }
 
 } // namespace
