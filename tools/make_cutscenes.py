@@ -28,6 +28,9 @@ import sys
 from pathlib import Path
 
 SUBTITLE = "subtitle_txt"
+# A line fades in and out this quickly: the label's opacity is its clip's weight, and a longer fade
+# leaves a short line grey on the black bar for much of its time.
+SUBTITLE_FADE = 0.1
 # A bus's door is about this far ahead of its origin: the bus parks this far short of the shelter.
 DOOR_AHEAD = 4.2
 SHELTER_SIDE = 4.0  # the shelter's centre, right of the stop's lane centre
@@ -80,7 +83,7 @@ def clip(kind, name, start, duration, **fields):
 def subtitles(lines):
     """A subtitle track: (start, duration, text) for each line."""
     return {"name": "Subtitles", "components": [{"type": "SubtitleTrack", "fields": {"binding": {"ref": SUBTITLE}}}],
-            "children": [clip("SubtitleClip", f"Line{i + 1}", s, d, easeInDuration=0.3, easeOutDuration=0.3,
+            "children": [clip("SubtitleClip", f"Line{i + 1}", s, d, easeInDuration=SUBTITLE_FADE, easeOutDuration=SUBTITLE_FADE,
                               subtitleText=t) for i, (s, d, t) in enumerate(lines)]}
 
 

@@ -23,13 +23,14 @@ float axisValue(Sint16 raw) {
     return std::fabs(v) < kStickDeadZone ? 0.0f : v;
 }
 
-// Controller buttons stand for the keys of the same controls.
+// The face buttons keep names of their own (the game gives each its work); Start and the pad's
+// arrows stand for the keys of the same controls.
 const char* buttonKey(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "space";
-    case SDL_CONTROLLER_BUTTON_B: return "b";
-    case SDL_CONTROLLER_BUTTON_X: return "h";
-    case SDL_CONTROLLER_BUTTON_Y: return "l";
+    case SDL_CONTROLLER_BUTTON_A: return "pad a";
+    case SDL_CONTROLLER_BUTTON_B: return "pad b";
+    case SDL_CONTROLLER_BUTTON_X: return "pad x";
+    case SDL_CONTROLLER_BUTTON_Y: return "pad y";
     case SDL_CONTROLLER_BUTTON_START: return "escape";
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "left";
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "right";

@@ -39,8 +39,8 @@ public:
     // Keys keep SDL's names in lower case ("left", "space", "escape", "f11", "w"). The mouse and
     // the first touch are pointer 0, further touches 1, 2, ...; positions are drawable pixels from
     // the lower-left corner. A controller's left stick is the "Horizontal" axis, its right minus
-    // left trigger the "Vertical" axis; A is "space", B "b", X "h", Y "l", Start "escape", the
-    // pad the arrow keys.
+    // left trigger the "Vertical" axis; A, B, X and Y are "pad a", "pad b", "pad x" and "pad y",
+    // Start "escape", the pad the arrow keys.
     void pollEvents(Input& input);
     bool quitRequested() const { return quitRequested_; }
     // Called with false when the window loses the focus and true when it has it again.

@@ -18,7 +18,8 @@ Input& Input::current() { return of(Runtime::current()); }
 bool Input::isKeyName(std::string_view name) {
     static const std::set<std::string, std::less<>> named{
         "left", "right", "up", "down", "space", "escape", "return", "tab",
-        "backspace", "delete", "home", "end", "pageup", "pagedown"};
+        "backspace", "delete", "home", "end", "pageup", "pagedown", "keypad enter",
+        "pad a", "pad b", "pad x", "pad y"};
     std::string key = keyName(name);
     if (key.size() == 1) return std::isalnum(static_cast<unsigned char>(key[0])) != 0;
     if (named.count(key)) return true;
@@ -33,7 +34,7 @@ bool Input::isKeyName(std::string_view name) {
 
 const char* Input::keyNamesHelp() {
     return "a-z, 0-9, left, right, up, down, space, escape, return, tab, backspace, delete, home, end, pageup, "
-           "pagedown, f1-f12";
+           "pagedown, f1-f12, keypad enter, pad a, pad b, pad x, pad y (a controller's buttons)";
 }
 
 std::string Input::keyName(std::string_view name) {
@@ -45,7 +46,10 @@ std::string Input::keyName(std::string_view name) {
 void Input::pressKey(std::string_view name) {
     std::string key = keyName(name);
     // key repeat from the window layer is not a new press
-    if (keysHeld_.insert(key).second) keysPressed_.insert(key);
+    if (keysHeld_.insert(key).second) {
+        keysPressed_.insert(key);
+        pressedAt_[key] = ++presses_;
+    }
 }
 
 void Input::releaseKey(std::string_view name) {
@@ -93,6 +97,12 @@ void Input::beginFrame() {
 bool Input::getKey(std::string_view name) const { return frameHeld_.count(keyName(name)) > 0; }
 bool Input::getKeyDown(std::string_view name) const { return frameDown_.count(keyName(name)) > 0; }
 bool Input::getKeyUp(std::string_view name) const { return frameUp_.count(keyName(name)) > 0; }
+
+bool Input::getKeyDownSince(std::string_view name, uint64_t mark) const {
+    std::string key = keyName(name);
+    auto it = pressedAt_.find(key);
+    return frameDown_.count(key) > 0 && it != pressedAt_.end() && it->second > mark;
+}
 
 float Input::getAxis(std::string_view name) const {
     if (name == "Mouse X" || name == "Mouse Y") {

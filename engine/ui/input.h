@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -17,7 +18,9 @@ class Runtime;
 // visible at the start of the next frame, and the "down" and "up" edges last exactly that frame.
 //
 // Keys are named in lower case: "left", "right", "up", "down", "space", "escape", "return",
-// "f11", letters "a".."z", digits "0".."9" (SDL's key names, lower-cased). Names are matched
+// "f11", letters "a".."z", digits "0".."9" (SDL's key names, lower-cased). A controller's face
+// buttons have names of their own, "pad a", "pad b", "pad x" and "pad y", so that the pad's A can
+// press a panel's button while Space, the keyboard's brake, presses none. Names are matched
 // without regard to case.
 //
 // Pointers are numbered: 0 is the primary one (left mouse button or first touch), further touches
@@ -41,8 +44,8 @@ public:
     static Input& current();
 
     // True for the names the window layer reports for the keys a player has: letters, digits,
-    // the arrows, "space", "escape", "return", "tab", "backspace", "delete", "home", "end",
-    // "pageup", "pagedown" and "f1".."f12", in any case. Scripts refuse other names up front, as
+    // the arrows, "space", "escape", "return", "keypad enter", "tab", "backspace", "delete",
+    // "home", "end", "pageup", "pagedown", "f1".."f12" and the pad's four face buttons, in any case. Scripts refuse other names up front, as
     // a key no keyboard sends would pass silently and test nothing.
     static bool isKeyName(std::string_view name);
     // The names above in a short form for help texts.
@@ -64,6 +67,11 @@ public:
     bool getKey(std::string_view name) const;
     bool getKeyDown(std::string_view name) const;
     bool getKeyUp(std::string_view name) const;
+    // Key presses reported so far: a mark to tell later presses from earlier ones.
+    uint64_t presses() const { return presses_; }
+    // getKeyDown, for a press reported after `mark` was taken (a key already down then, or
+    // pressed before it in the same frame, does not count).
+    bool getKeyDownSince(std::string_view name, uint64_t mark) const;
     float getAxis(std::string_view name) const;
     // The keys pressed this frame (a key being rebound takes the first of them).
     const std::set<std::string>& keysDown() const { return frameDown_; }
@@ -109,6 +117,8 @@ private:
     std::set<std::string> frameHeld_;
     std::set<std::string> frameDown_;
     std::set<std::string> frameUp_;
+    std::map<std::string, uint64_t, std::less<>> pressedAt_; // each key's latest press, counted by presses_
+    uint64_t presses_ = 0;
 
     std::map<int, Pointer> pointers_;
     std::map<int, PointerFrame> frame_;

@@ -31,8 +31,8 @@ Rect screenRectOf(const Component& c, Vec2 screen) {
     return rt ? rt->screenRect(screen) : Rect{};
 }
 
-bool anyKeyDown(const Input& input, std::initializer_list<const char*> keys) {
-    return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return input.getKeyDown(k); });
+bool anyKeyDown(const Input& input, uint64_t since, std::initializer_list<const char*> keys) {
+    return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return input.getKeyDownSince(k, since); });
 }
 
 } // namespace
@@ -43,6 +43,7 @@ void KeyNavigation::onEnable() {
     focus.panels.emplace_back(this);
     order_ = focus.nextOrder++;
     focus_ = firstButton;
+    opened_ = Input::of(gameObject().runtime()).presses();
 }
 
 void KeyNavigation::onDisable() {
@@ -134,7 +135,7 @@ void KeyNavigation::update() {
     }
     auto answer = [&focus, frame] { focus.answeredFrame = frame; };
     for (size_t i = 0; i < shortcutKeys.size() && i < shortcutButtons.size(); ++i)
-        if (input.getKeyDown(shortcutKeys[i]) && shortcutButtons[i] && shortcutButtons[i]->acceptsInput()) {
+        if (input.getKeyDownSince(shortcutKeys[i], opened_) && shortcutButtons[i] && shortcutButtons[i]->acceptsInput()) {
             answer();
             shortcutButtons[i]->click();
             return;
@@ -142,12 +143,12 @@ void KeyNavigation::update() {
     auto shortcut = [this](const char* key) {
         return std::find(shortcutKeys.begin(), shortcutKeys.end(), key) != shortcutKeys.end();
     };
-    if (anyKeyDown(input, {"escape", "b"})) {
+    if (anyKeyDown(input, opened_, {"escape", "pad b"})) {
         answer();
         if (backButton && backButton->acceptsInput()) backButton->click();
         return;
     }
-    if (anyKeyDown(input, {"return", "kp enter", "space"})) {
+    if (anyKeyDown(input, opened_, {"return", "keypad enter", "pad a"})) {
         keysInUse = true;
         answer();
         if (Button* b = focused()) b->click();
@@ -155,7 +156,7 @@ void KeyNavigation::update() {
     }
     const std::pair<const char*, Vec2> arrows[] = {{"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, 1}}, {"down", {0, -1}}};
     for (auto& [key, direction] : arrows)
-        if (!shortcut(key) && input.getKeyDown(key)) {
+        if (!shortcut(key) && input.getKeyDownSince(key, opened_)) {
             // The first arrow only shows where the focus is.
             if (keysInUse) move(direction);
             keysInUse = true;

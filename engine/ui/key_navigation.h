@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,14 @@ namespace engine {
 class Button;
 
 // Keyboard and controller play of a UI panel: the arrow keys (and a pad) move a focus between the
-// panel's buttons, Enter (or the controller's A, which stands for Space) presses the focused one,
-// and Escape (or the controller's B) presses the panel's back button. Keys listed in
-// `shortcutKeys` press the button at the same place in `shortcutButtons` (the garage's arrows).
-// Of several panels on screen the one enabled last takes the keys, so a pop-up over a panel
-// answers first. The focus frame is placed round the focused button once the keyboard is used,
-// and hidden again by a pointer press.
+// panel's buttons, Enter (or the controller's A) presses the focused one, and Escape (or the
+// controller's B) presses the panel's back button. Space is the brake and presses nothing, so a
+// driver braking as a panel opens over the road never presses its button; and only a key gone
+// down after the panel opened counts, so a key held from before (the pad's A braking) does not
+// either. Keys listed in `shortcutKeys` press the button at the same place in `shortcutButtons`
+// (the garage's arrows). Of several panels on screen the one enabled last takes the keys, so a
+// pop-up over a panel answers first. The focus frame is placed round the focused button once the
+// keyboard is used, and hidden again by a pointer press.
 class KeyNavigation : public Component {
 public:
     Ref<Button> backButton;
@@ -51,6 +54,7 @@ private:
 
     Ref<Button> focus_;
     unsigned long order_ = 0;
+    uint64_t opened_ = 0; // the input's press count when the panel opened: earlier presses are not its
 };
 
 } // namespace engine

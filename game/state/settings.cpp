@@ -17,8 +17,10 @@ namespace {
 
 constexpr const char* kActionNames[Settings::kActionCount] = {"Steer Left", "Steer Right", "Accelerate", "Brake",
                                                               "Horn", "Headlights", "Seat Belt"};
-// Keys that keep their own work whatever the bindings say (menus, pause, the arrows' driving).
-constexpr std::string_view kFixedKeys[] = {"left", "right", "up", "down", "space", "escape", "return", "f11"};
+// Keys that keep their own work whatever the bindings say (menus, pause, the arrows' driving, the
+// pad's buttons).
+constexpr std::string_view kFixedKeys[] = {"left",  "right", "up",    "down",  "space", "escape", "return",
+                                           "keypad enter", "f11", "pad a", "pad b", "pad x", "pad y"};
 
 std::string keyOfAction(int action) {
     std::string key(kKeyPrefix);

@@ -1,6 +1,7 @@
 #include "game/world/BusControls.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -42,15 +43,16 @@ void BusControls::update() {
         return;
     }
     const auto& keys = Settings::of(runtime).keys;
-    if (input.getKeyDown(keys[Settings::kHorn])) onHorn.invoke();
-    if (input.getKeyDown(keys[Settings::kHeadlights])) onHeadlights.invoke();
-    if (input.getKeyDown(keys[Settings::kSeatBelt])) onSeatBelt.invoke();
+    auto down = [&input](const std::string& key, const char* pad) { return input.getKeyDown(key) || input.getKeyDown(pad); };
+    if (down(keys[Settings::kHorn], "pad x")) onHorn.invoke();
+    if (down(keys[Settings::kHeadlights], "pad y")) onHeadlights.invoke();
+    if (down(keys[Settings::kSeatBelt], "pad b")) onSeatBelt.invoke();
     engine::VehicleController* bus = target();
     if (!bus) return;
     float vertical = input.getAxis("Vertical");
     float steer = std::clamp(held(right) - held(left) + input.getAxis("Horizontal"), -1.0f, 1.0f);
     float throttle = std::clamp(std::max(held(accelerate), vertical), 0.0f, 1.0f);
-    float braking = std::max({held(brake), -vertical, input.getKey("space") ? 1.0f : 0.0f});
+    float braking = std::max({held(brake), -vertical, input.getKey("space") || input.getKey("pad a") ? 1.0f : 0.0f});
     bus->setInputs(steer, throttle, std::clamp(braking, 0.0f, 1.0f));
 }
 

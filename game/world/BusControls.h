@@ -13,10 +13,10 @@ class VehicleController;
 namespace game {
 
 // The driving controls: held on-screen buttons, the arrow keys or the player's steering keys (WASD
-// unless the settings moved them; a stick on the "Horizontal" and "Vertical" axes) and Space to
-// brake, fed into the bus's vehicle controller every frame. The horn, headlight and seat-belt keys
-// (H, L and B unless moved) fire the horn, headlight and seat-belt events the scene binds to the gameplay
-// controller. Escape fires `onPause` while time runs and `onResume` while `pausePanel` is up; the
+// unless the settings moved them; a stick on the "Horizontal" and "Vertical" axes) and Space (or
+// the pad's A) to brake, fed into the bus's vehicle controller every frame. The horn, headlight and
+// seat-belt keys (H, L and B unless moved; the pad's X, Y and B) fire the horn, headlight and
+// seat-belt events the scene binds to the gameplay controller. Escape fires `onPause` while time runs and `onResume` while `pausePanel` is up; the
 // controls are only up while driving, so the key does nothing on the start panel, and nothing
 // after the outcome, which stops time. It drives the registry's bus unless `vehicle` names one.
 class BusControls : public engine::Component {

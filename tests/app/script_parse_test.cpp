@@ -76,7 +76,7 @@ TEST_P(BadScripts, NameTheLineAndWhatIsWrong) {
 }
 
 const std::string kKeys = " (keys: a-z, 0-9, left, right, up, down, space, escape, return, tab, backspace, delete, home, "
-                          "end, pageup, pagedown, f1-f12)";
+                          "end, pageup, pagedown, f1-f12, keypad enter, pad a, pad b, pad x, pad y (a controller's buttons))";
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, BadScripts,

@@ -553,7 +553,7 @@ TEST_F(MenuTest, KeysMoveTheFocusPressTheFocusedButtonAndGoBackAPanel) {
     EXPECT_EQ(garage().selectedBus(), 2) << "the right arrow is the garage's next arrow";
     tap("escape");
     EXPECT_TRUE(active(kModes));
-    tap("b"); // the controller's B
+    tap("pad b"); // the controller's B
     EXPECT_TRUE(active(kMain));
     tap("escape");
     EXPECT_TRUE(active("Canvas/QuitPanel")) << "the main menu asks before quitting";

@@ -115,6 +115,8 @@ TEST(Settings, ABadStoredValueKeepsTheDefault) {
          "Setting settingsFrameCap: the stored value 45 is not one of 30, 60, 0; keeping 60"},
         {"settingsDetail", [] { engine::Prefs::setString("settingsDetail", "ultra"); },
          "Setting settingsDetail: the stored value ultra is not one of 0, 1, 2; keeping 2"},
+        {"settingsKeyHorn", [] { engine::Prefs::setString("settingsKeyHorn", "pad a"); },
+         "Setting settingsKeyHorn: the stored key \"pad a\" cannot be bound; keeping \"h\""},
         {"settingsKeyHorn", [] { engine::Prefs::setString("settingsKeyHorn", "escape"); },
          "Setting settingsKeyHorn: the stored key \"escape\" cannot be bound; keeping \"h\""},
         {"settingsKeyHeadlights", [] { engine::Prefs::setString("settingsKeyHeadlights", "h"); },

@@ -53,7 +53,7 @@ TEST_F(SettingsPanelTest, RebindingTakesTheNextBindableKeyAndSwapsAClash) {
     EXPECT_EQ(engine::Prefs::getString("settingsKeyHorn"), "h");
 }
 
-// While a key is awaited no panel's navigation answers it: Space does not press the focused
+// While a key is awaited no panel's navigation answers it: Enter does not press the focused
 // button and Escape does not close anything.
 TEST_F(SettingsPanelTest, AwaitedKeysReachNoPanel) {
     auto& other = element("other");
@@ -64,7 +64,7 @@ TEST_F(SettingsPanelTest, AwaitedKeysReachNoPanel) {
     nav.firstButton = &button;
     nav.backButton = &button;
     panel.RebindKey(Settings::kBrake);
-    tap("space");
+    tap("return");
     tap("escape");
     EXPECT_EQ(presses, 0);
     tap("return");

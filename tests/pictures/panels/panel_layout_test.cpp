@@ -19,7 +19,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/adsManager.h"
+#include "game/environment/AutoTyping.h"
 #include "game/level/GamePlay.h"
+#include "game/level/LevelController.h"
+#include "game/state/GameManager.h"
 #include "game/state/numbering.h"
 #include "game/state/start_argument.h"
 #include "layout_check.h"
@@ -30,6 +33,15 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+
+// The level's message `index`, as the end of a cut scene shows it.
+void showMessage(int index) {
+    auto* registry = game::GameManager::instance.get();
+    ASSERT_TRUE(registry && registry->autotyping);
+    auto* level = dynamic_cast<game::LevelController*>(registry->currentlevel.get());
+    ASSERT_TRUE(level && static_cast<int>(level->objective.size()) > index);
+    registry->autotyping->SetObjectiveText(level->objective[static_cast<size_t>(index)], index);
+}
 
 // Every panel as a player meets it at 1280×720, with the ads that can come with it on screen: no
 // two texts or buttons overlap and none lies under an ad. Each case also leaves its picture.
@@ -131,6 +143,11 @@ TEST_F(PanelLayout, GameplayPanelsKeepClearOfTheHudOfEachOtherAndOfTheAds) {
     };
     const Case cases[] = {
         {"objective", "1,1,1", false, [](game::GamePlay&) {}, false},
+        {"start_engine", "1,1,1", false, [](game::GamePlay& g) { g.OkBtnPressed(); }, false},
+        {"message", "1,2,1", true, [](game::GamePlay&) { showMessage(1); }, false},
+        {"message_night", "2,2,1", true, [](game::GamePlay&) { showMessage(1); }, false},
+        {"seat_belt_check", "1,1,1", true, [](game::GamePlay& g) { g.SetSeatBeltDetails(); }, false},
+        {"seat_belt_check_night", "2,1,1", true, [](game::GamePlay& g) { g.SetSeatBeltDetails(); }, false},
         {"driving", "1,1,1", true, [](game::GamePlay&) {}, false},
         {"driving_night", "2,1,1", true, [](game::GamePlay&) {}, false},
         {"paused", "1,1,1", true, [](game::GamePlay& g) { g.PausebtnPressed(); }, true},
