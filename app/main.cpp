@@ -103,8 +103,10 @@ int runDesktop(engine::Runtime& runtime, const coachline::Options& options, coac
     drawing.assetRoot = assets.string();
     // a little over 1/60 s, so frames paced by vsync never count as missed
     constexpr double kFrameBudget = 1.05 / 60;
-    drawing.renderScale = options.renderScale ? engine::RenderScale::fixed(*options.renderScale)
-                                              : engine::RenderScale::automatic(kFrameBudget);
+    // --render-scale fixes the scale for the run; without it the graphics setting chooses
+    drawing.frameBudget = kFrameBudget;
+    drawing.followSettings = !options.renderScale;
+    if (options.renderScale) drawing.renderScale = engine::RenderScale::fixed(*options.renderScale);
     auto renderer = engine::Renderer::create(drawing, error);
     if (!renderer) return fail("cannot draw: " + error);
     auto& audio = runtime.service<engine::AudioSystem>();

@@ -41,8 +41,9 @@ std::string usage() {
   --seconds N         stop after N seconds (a decimal number, mostly for --headless runs)
   --offline           behave as if there were no network
   --autopilot         drive the bus along the level's route by itself
-  --render-scale S    draw the 3D view at S (0.6 to 1) of the window's resolution, the UI always
-                      at full; "auto" (the default) lowers it while frames miss 60 per second
+  --render-scale S    draw the 3D view at S (0.6 to 1) of the window's resolution for this run, the
+                      UI always at full; "auto" (the default) leaves it to the graphics setting,
+                      whose AUTO lowers it while frames miss 60 per second
   --check-scenes      load every scene and prefab, print every problem, exit 1 if there are any
   --dump-prefs        print every stored preference as key=value, sorted by key, and exit
                       (exit 1 with the reason when the store cannot be read)

@@ -23,7 +23,7 @@ struct Options {
     std::optional<std::string> start;
     std::optional<std::filesystem::path> script;
     std::optional<double> seconds;
-    std::optional<float> renderScale; // none: automatic
+    std::optional<float> renderScale; // none: the graphics setting's
 };
 
 // Parses the arguments after the program name; on a bad argument returns nothing and sets

@@ -17,7 +17,7 @@ from pathlib import Path
 
 INK = "#ffffff"
 GOLD = "#ffd700"
-BOX = "#101820f8"
+BOX = "#101820"  # opaque: what it opens over (the pause panel) stays hidden under it
 BUTTON = "#2a6fdb"
 MUTED = "#3b4654"
 PANEL_ID = "settings_panel"
@@ -27,7 +27,7 @@ BOX_X = -170
 BOX_SIZE = (900, 540)
 BOX_Y = -20  # its top 110 pixels below the screen's, under the 100 pixels of the top banner
 ROW_TOP = 160
-ROW_STEP = 56
+ROW_STEP = 50  # nine rows in the box's height, each 46 tall
 ACTIONS = ["STEER LEFT", "STEER RIGHT", "ACCELERATE", "BRAKE", "HORN", "HEADLIGHTS", "SEAT BELT"]
 
 
@@ -105,9 +105,10 @@ def settings_panel(focus=None):
     volume(1, "Music", "MUSIC", "MusicQuieter", "MusicLouder")
     choice(2, "Fullscreen", "FULL SCREEN", "ToggleFullscreen")
     choice(3, "Detail", "DETAIL", "NextDetail")
-    choice(4, "FrameCap", "FRAME RATE", "NextFrameCap")
-    choice(5, "TextSize", "TEXT SIZE", "NextTextSize")
-    choice(6, "ColourBlind", "COLOUR-BLIND", "ToggleColourBlind")
+    choice(4, "RenderScale", "RENDER SCALE", "NextRenderScale")
+    choice(5, "FrameCap", "FRAME RATE", "NextFrameCap")
+    choice(6, "TextSize", "TEXT SIZE", "NextTextSize")
+    choice(7, "ColourBlind", "COLOUR-BLIND", "ToggleColourBlind")
 
     keys = [label("KeysCaption", "KEYS", (right - 60, 230), (200, 40), 24, GOLD)]
     for i, action in enumerate(ACTIONS):
@@ -122,11 +123,12 @@ def settings_panel(focus=None):
         button("Back", "BACK", "GameObject.SetActive", (right + 130, 230), (120, 50), arg=False, target=PANEL_ID,
                id="settings_back", color=MUTED),
         *rows, *keys,
-        label("Prompt", "", (left, y(7)), (420, 40), 22, GOLD, id="settings_prompt"),
+        label("Prompt", "", (left, y(8)), (420, 40), 22, GOLD, id="settings_prompt"),
     ])
     fields = {name: {"ref": f"settings_{key}_value"} for name, key in [
         ("soundValue", "sound"), ("musicValue", "music"), ("fullscreenValue", "fullscreen"), ("detailValue", "detail"),
-        ("frameCapValue", "framecap"), ("textSizeValue", "textsize"), ("colourBlindValue", "colourblind")]}
+        ("frameCapValue", "framecap"), ("textSizeValue", "textsize"), ("colourBlindValue", "colourblind"),
+        ("renderScaleValue", "renderscale")]}
     fields["keyValues"] = [{"ref": f"settings_key{i}_value"} for i in range(len(ACTIONS))]
     fields["prompt"] = {"ref": "settings_prompt"}
     navigation = {"type": "KeyNavigation", "fields": {"backButton": {"ref": "settings_back"},

@@ -22,6 +22,12 @@ public:
     bool haze = true;
     // Text drawn this much larger than its labels ask for.
     float textScale = 1;
+    // The share of the screen's resolution the 3D view is drawn at (the renderer keeps it within
+    // its floor and 1); 0 leaves it to the renderer, which lowers it while frames miss their budget.
+    float renderScale = 0;
+    // The share the renderer draws at now, told back by it so that the settings can show a scale
+    // it lowered by itself; 0 while nothing draws (headless).
+    float renderScaleInUse = 0;
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics_world.h"
 #include "engine/graphics/minimap.h"
+#include "engine/platform/render_settings.h"
 #include "engine/render/minimap_views.h"
 #include "engine/render/scene_pass.h"
 #include "engine/render/texture_cache.h"
@@ -33,7 +34,9 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
     if (!r->scene_->init(error) || !r->ui_->init(error)) return nullptr;
     r->scene_->keepScreenBetweenFrames(options.keepScreenOnSoftwareGl && softwareGl());
     r->scale_ = options.renderScale;
-    if (r->scale_.value() < 1) Console::log("Render scale " + r->scale_.percent());
+    r->followSettings_ = options.followSettings;
+    r->frameBudget_ = options.frameBudget;
+    if (!r->followSettings_ && r->scale_.value() < 1) Console::log("Render scale " + r->scale_.percent());
     return r;
 }
 
@@ -63,6 +66,19 @@ std::pair<int, int> Renderer::coveredByBanners(const std::vector<Rect>& banners,
 }
 
 void Renderer::forgetScreen() { scene_->forgetScreen(); }
+
+void Renderer::followSetting(Runtime& runtime) {
+    auto& settings = runtime.service<RenderSettings>();
+    if (followSettings_ && settings.renderScale != followed_) {
+        bool first = followed_ < 0;
+        followed_ = settings.renderScale;
+        scale_ = followed_ > 0 ? RenderScale::fixed(followed_) : RenderScale::automatic(frameBudget_);
+        if (!first || scale_.value() < 1)
+            Console::log("Render scale " + (scale_.isAutomatic() ? std::string("automatic") : scale_.percent()) +
+                         " (the graphics setting)");
+    }
+    settings.renderScaleInUse = scale_.value();
+}
 
 void Renderer::timeFrame() {
     double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -98,6 +114,7 @@ void Renderer::drawScaledView(const Camera& camera, int width, int height, int h
 void Renderer::draw(Runtime& runtime, int width, int height) {
     stats_ = {};
     if (width <= 0 || height <= 0) return;
+    followSetting(runtime);
     timeFrame();
     // Pointers are hit-tested against the picture as drawn.
     UiSystem::of(runtime).setScreenSize({static_cast<float>(width), static_cast<float>(height)});

@@ -26,8 +26,13 @@ struct RendererOptions {
     // On software GL the screen's view is cleared only when its sky and ground might not cover it
     // (ScenePass); off, every view is cleared every frame.
     bool keepScreenOnSoftwareGl = true;
-    // The resolution of the 3D view against the screen's (the UI is drawn at full resolution).
+    // The resolution of the 3D view against the screen's (the UI is drawn at full resolution),
+    // fixed for the run; or, with `followSettings`, the graphics setting's
+    // (RenderSettings::renderScale), taken up at once whenever it changes, an automatic one
+    // lowering itself when frames take longer than `frameBudget` seconds.
     RenderScale renderScale = RenderScale::fixed(1);
+    bool followSettings = false;
+    double frameBudget = 1.05 / 60;
 };
 
 // What the last frame cost the GPU side.
@@ -63,6 +68,8 @@ private:
     static bool softwareGl();
     // Rows at the bottom and the top of the main view's rows y..y+rows that opaque banners will cover.
     static std::pair<int, int> coveredByBanners(const std::vector<Rect>& banners, int y, int rows, Vec2 screen);
+    // Takes up a changed render-scale setting when the scale follows it.
+    void followSetting(Runtime& runtime);
     // Feeds the time since the last frame to an automatic scale, and says when it changes.
     void timeFrame();
     // The main camera's view over the whole screen, drawn at the render scale and stretched onto it.
@@ -74,6 +81,9 @@ private:
     std::unique_ptr<UiPass> ui_;
     RenderStats stats_;
     RenderScale scale_;
+    bool followSettings_ = false;
+    double frameBudget_ = 0;
+    float followed_ = -1; // the setting the scale was made from, -1 before the first frame
     OffscreenBuffer scaled_;
     double lastFrame_ = -1; // steady-clock seconds when the last frame began
 };

@@ -84,6 +84,7 @@ void Settings::load(engine::Runtime& runtime) {
     s.detail = readChoice(kDetailKey, defaults.detail, {kLow, kMedium, kHigh});
     s.frameCap = readChoice(kFrameCapKey, defaults.frameCap, {30, 60, 0});
     s.textSize = readChoice(kTextSizeKey, defaults.textSize, {100, 115, 130});
+    s.renderScale = readChoice(kRenderScaleKey, defaults.renderScale, {0, 100, 80, 60});
     s.colourBlind = readChoice(kColourBlindKey, defaults.colourBlind, {0, 1}) != 0;
     for (int a = 0; a < kActionCount; ++a) {
         auto i = static_cast<size_t>(a);
@@ -117,6 +118,7 @@ void Settings::save(engine::Runtime& runtime) {
     engine::Prefs::setInt(kDetailKey, s.detail);
     engine::Prefs::setInt(kFrameCapKey, s.frameCap);
     engine::Prefs::setInt(kTextSizeKey, s.textSize);
+    engine::Prefs::setInt(kRenderScaleKey, s.renderScale);
     engine::Prefs::setInt(kColourBlindKey, s.colourBlind ? 1 : 0);
     for (int a = 0; a < kActionCount; ++a) engine::Prefs::setString(keyOfAction(a), s.keys[static_cast<size_t>(a)]);
     ++s.version;
@@ -140,6 +142,7 @@ void Settings::apply(engine::Runtime& runtime) {
     render.lamps = kLamps[d];
     render.haze = s.detail != kLow;
     render.textScale = static_cast<float>(s.textSize) / 100;
+    render.renderScale = static_cast<float>(s.renderScale) / 100;
     auto& input = engine::Input::of(runtime);
     input.setAxisKeys("Horizontal", s.keys[kSteerLeft], s.keys[kSteerRight]);
     input.setAxisKeys("Vertical", s.keys[kBrake], s.keys[kAccelerate]);

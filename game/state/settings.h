@@ -27,6 +27,7 @@ struct Settings {
     int detail = kHigh;
     int frameCap = 60;     // frames a second; 0 leaves the pace to the display
     int textSize = 100;    // percent
+    int renderScale = 0;   // percent of the screen's resolution the 3D view is drawn at; 0: automatic
     bool colourBlind = false;
     std::array<std::string, kActionCount> keys{"a", "d", "w", "s", "h", "l", "b"};
     // Bumped by every change, so components that follow a setting see it without a callback.
@@ -60,6 +61,7 @@ inline constexpr std::string_view kDetailKey = "settingsDetail";
 inline constexpr std::string_view kFrameCapKey = "settingsFrameCap";
 inline constexpr std::string_view kTextSizeKey = "settingsTextSize";
 inline constexpr std::string_view kColourBlindKey = "settingsColourBlind";
+inline constexpr std::string_view kRenderScaleKey = "settingsRenderScale";
 // Followed by the action's name without spaces: "settingsKeySteerLeft".
 inline constexpr std::string_view kKeyPrefix = "settingsKey";
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/render_settings.h"
 #include "engine/ui/input.h"
 #include "engine/ui/key_navigation.h"
 #include "engine/ui/text.h"
@@ -69,7 +71,8 @@ void SettingsPanel::update() {
             break;
         }
     }
-    if (Settings::of(runtime).version != shown_) show();
+    if (Settings::of(runtime).version != shown_ || runtime.service<engine::RenderSettings>().renderScaleInUse != shownScale_)
+        show();
 }
 
 void SettingsPanel::changed() {
@@ -126,6 +129,12 @@ void SettingsPanel::NextTextSize() {
     changed();
 }
 
+void SettingsPanel::NextRenderScale() {
+    auto& s = Settings::of(gameObject().runtime());
+    s.renderScale = nextOf({0, 100, 80, 60}, s.renderScale);
+    changed();
+}
+
 void SettingsPanel::ToggleColourBlind() {
     auto& s = Settings::of(gameObject().runtime());
     s.colourBlind = !s.colourBlind;
@@ -156,6 +165,11 @@ void SettingsPanel::show() {
     setText(frameCapValue, s.frameCap > 0 ? std::to_string(s.frameCap) : "DISPLAY");
     setText(textSizeValue, std::to_string(s.textSize) + "%");
     setText(colourBlindValue, onOff(s.colourBlind));
+    shownScale_ = gameObject().runtime().service<engine::RenderSettings>().renderScaleInUse;
+    std::string scale = s.renderScale > 0 ? std::to_string(s.renderScale) + "%" : "AUTO";
+    int inUse = static_cast<int>(std::lround(shownScale_ * 100));
+    if (inUse > 0 && inUse != (s.renderScale > 0 ? s.renderScale : 100)) scale += " (" + std::to_string(inUse) + "%)";
+    setText(renderScaleValue, scale);
     for (size_t i = 0; i < keyValues.size() && i < s.keys.size(); ++i)
         setText(keyValues[i], static_cast<int>(i) == rebinding_ ? "..." : upper(s.keys[i]));
     setText(prompt, rebinding_ >= 0 ? std::string("Press a key for ") + Settings::actionName(rebinding_) +
@@ -171,6 +185,7 @@ void SettingsPanel::reflect(engine::Reflector<SettingsPanel>& r) {
         .field("frameCapValue", &SettingsPanel::frameCapValue)
         .field("textSizeValue", &SettingsPanel::textSizeValue)
         .field("colourBlindValue", &SettingsPanel::colourBlindValue)
+        .field("renderScaleValue", &SettingsPanel::renderScaleValue)
         .field("keyValues", &SettingsPanel::keyValues)
         .field("prompt", &SettingsPanel::prompt)
         .method("SoundLouder", &SettingsPanel::SoundLouder)
@@ -181,6 +196,7 @@ void SettingsPanel::reflect(engine::Reflector<SettingsPanel>& r) {
         .method("NextDetail", &SettingsPanel::NextDetail)
         .method("NextFrameCap", &SettingsPanel::NextFrameCap)
         .method("NextTextSize", &SettingsPanel::NextTextSize)
+        .method("NextRenderScale", &SettingsPanel::NextRenderScale)
         .method("ToggleColourBlind", &SettingsPanel::ToggleColourBlind)
         .method("RebindKey", &SettingsPanel::RebindKey)
         .method("ResetKeys", &SettingsPanel::ResetKeys);

@@ -27,6 +27,9 @@ public:
     engine::Ref<engine::Text> frameCapValue;
     engine::Ref<engine::Text> textSizeValue;
     engine::Ref<engine::Text> colourBlindValue;
+    // AUTO, 100%, 80% or 60%, and the scale in use beside it when that is another ("AUTO (80%)"),
+    // so a scale the renderer lowered by itself is never hidden.
+    engine::Ref<engine::Text> renderScaleValue;
     // One per action, in the order of Settings::Action.
     std::vector<engine::Ref<engine::Text>> keyValues;
     // Says which action waits for its key.
@@ -47,6 +50,7 @@ public:
     void NextDetail();
     void NextFrameCap();
     void NextTextSize();
+    void NextRenderScale();
     void ToggleColourBlind();
     void RebindKey(int action);
     void ResetKeys();
@@ -62,6 +66,7 @@ private:
 
     int rebinding_ = -1;
     int shown_ = -1; // the settings version the labels show
+    float shownScale_ = -1; // the render scale in use the label shows
 };
 
 } // namespace game

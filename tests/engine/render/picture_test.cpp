@@ -13,6 +13,7 @@
 #include "engine/graphics/shape.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/sky_look.h"
+#include "engine/platform/render_settings.h"
 #include "engine/render/minimap_views.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -101,6 +102,41 @@ TEST_F(Pictures, ScaledViewKeepsThePictureAndTheHudAtFullResolution) {
     float whole = difference(full, low, kWhole);
     EXPECT_GT(whole, 0.05f) << "the town was drawn at the lower resolution: its edges soften";
     EXPECT_LT(whole, 6.0f) << "but it is the same picture";
+}
+
+// A renderer that follows the graphics setting takes a new scale up on the next frame and tells
+// back the scale it draws at; one given a scale for the run keeps it whatever the setting says.
+TEST_F(Pictures, TheRenderScaleFollowsTheSettingAndIsToldBack) {
+    TownScene town(false);
+    auto& settings = town.rt.service<RenderSettings>();
+    RendererOptions options;
+    options.assetRoot = COACHLINE_SOURCE_DIR "/assets";
+    options.followSettings = true;
+    std::string error;
+    auto following = Renderer::create(options, error);
+    ASSERT_TRUE(following) << error;
+    struct Case {
+        float setting;
+        float drawnAt;
+        bool automatic;
+    };
+    for (Case c : {Case{0.8f, 0.8f, false}, Case{0, 1, true}, Case{0.6f, 0.6f, false}, Case{1, 1, false}}) {
+        SCOPED_TRACE(c.setting);
+        settings.renderScale = c.setting;
+        following->draw(town.rt, kWidth, kHeight);
+        EXPECT_FLOAT_EQ(following->renderScale().value(), c.drawnAt);
+        EXPECT_EQ(following->renderScale().isAutomatic(), c.automatic);
+        EXPECT_FLOAT_EQ(settings.renderScaleInUse, c.drawnAt);
+    }
+    options.followSettings = false;
+    options.renderScale = RenderScale::fixed(0.7f);
+    auto fixed = Renderer::create(options, error);
+    ASSERT_TRUE(fixed) << error;
+    settings.renderScale = 0;
+    fixed->draw(town.rt, kWidth, kHeight);
+    EXPECT_FLOAT_EQ(fixed->renderScale().value(), 0.7f);
+    EXPECT_FLOAT_EQ(settings.renderScaleInUse, 0.7f);
+    forgetScreen();
 }
 
 TEST_F(Pictures, NightIsDarkerAndHeadlightsLightTheRoadAhead) {

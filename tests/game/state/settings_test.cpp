@@ -48,6 +48,10 @@ const SettingCase kSettings[] = {
      [](engine::Runtime& rt) { return rt.time().targetFrameRate() == 0; }},
     {"text size", [](Settings& s) { s.textSize = 130; }, "settingsTextSize", "130",
      [](engine::Runtime& rt) { return rt.service<engine::RenderSettings>().textScale == 1.3f; }},
+    {"render scale 80%", [](Settings& s) { s.renderScale = 80; }, "settingsRenderScale", "80",
+     [](engine::Runtime& rt) { return rt.service<engine::RenderSettings>().renderScale == 0.8f; }},
+    {"render scale at the floor", [](Settings& s) { s.renderScale = 60; }, "settingsRenderScale", "60",
+     [](engine::Runtime& rt) { return rt.service<engine::RenderSettings>().renderScale == 0.6f; }},
     {"colour-blind cues", [](Settings& s) { s.colourBlind = true; }, "settingsColourBlind", "1",
      [](engine::Runtime& rt) {
          engine::Color good = Settings::of(rt).cueColour(true), bad = Settings::of(rt).cueColour(false);
@@ -115,6 +119,8 @@ TEST(Settings, ABadStoredValueKeepsTheDefault) {
          "Setting settingsFrameCap: the stored value 45 is not one of 30, 60, 0; keeping 60"},
         {"settingsDetail", [] { engine::Prefs::setString("settingsDetail", "ultra"); },
          "Setting settingsDetail: the stored value ultra is not one of 0, 1, 2; keeping 2"},
+        {"settingsRenderScale", [] { engine::Prefs::setInt("settingsRenderScale", 50); },
+         "Setting settingsRenderScale: the stored value 50 is not one of 0, 100, 80, 60; keeping 0"},
         {"settingsKeyHorn", [] { engine::Prefs::setString("settingsKeyHorn", "pad a"); },
          "Setting settingsKeyHorn: the stored key \"pad a\" cannot be bound; keeping \"h\""},
         {"settingsKeyHorn", [] { engine::Prefs::setString("settingsKeyHorn", "escape"); },
@@ -135,6 +141,7 @@ TEST(Settings, ABadStoredValueKeepsTheDefault) {
         EXPECT_EQ(s.soundVolume, defaults.soundVolume);
         EXPECT_EQ(s.frameCap, defaults.frameCap);
         EXPECT_EQ(s.detail, defaults.detail);
+        EXPECT_EQ(s.renderScale, defaults.renderScale);
         EXPECT_EQ(s.keys, defaults.keys);
         EXPECT_EQ(engine::Prefs::valueText(c.key), before);
     }

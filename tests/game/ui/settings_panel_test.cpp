@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/render_settings.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "engine/ui/key_navigation.h"
+#include "engine/ui/text.h"
 #include "game/state/settings.h"
 #include "game/ui/ColourCue.h"
 #include "game/ui/SettingsPanel.h"
@@ -85,6 +87,44 @@ TEST_F(SettingsPanelTest, ColourCuesFollowTheColourBlindModeAtOnce) {
     panel.ToggleColourBlind();
     rt.step();
     EXPECT_EQ(image.color(), cue.normalColor);
+}
+
+// The render-scale button goes AUTO, 100%, 80%, 60% and round again, storing and applying each;
+// its label names the scale in use beside the choice whenever the renderer draws at another, so
+// a scale AUTO lowered is never hidden.
+TEST_F(SettingsPanelTest, TheRenderScaleLabelShowsTheScaleInUse) {
+    auto& value = element("scale").addComponent<engine::Text>();
+    panel.renderScaleValue = &value;
+    auto& render = rt.service<engine::RenderSettings>();
+    struct Step {
+        const char* name;
+        bool press;
+        float inUse; // as the renderer tells it back
+        const char* label;
+        int stored;
+    };
+    const Step steps[] = {
+        {"automatic, at full resolution", false, 1.0f, "AUTO", -1},
+        {"automatic, lowered by the renderer", false, 0.8f, "AUTO (80%)", -1},
+        {"automatic, at the floor", false, 0.6f, "AUTO (60%)", -1},
+        {"fixed at full resolution", true, 1.0f, "100%", 100},
+        {"fixed at 80%", true, 0.8f, "80%", 80},
+        {"fixed at 80%, with nothing drawing (headless)", false, 0, "80%", 80},
+        {"fixed at 60%", true, 0.6f, "60%", 60},
+        {"fixed at 60%, drawn at another scale for this run", false, 0.7f, "60% (70%)", 60},
+        {"automatic again", true, 1.0f, "AUTO", 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.press) panel.NextRenderScale();
+        render.renderScaleInUse = step.inUse;
+        rt.step();
+        EXPECT_EQ(value.text(), step.label);
+        if (step.stored >= 0) {
+            EXPECT_EQ(engine::Prefs::getInt("settingsRenderScale"), step.stored);
+            EXPECT_FLOAT_EQ(render.renderScale, static_cast<float>(step.stored) / 100);
+        }
+    }
 }
 
 } // namespace

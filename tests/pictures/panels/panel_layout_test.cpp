@@ -43,6 +43,14 @@ void showMessage(int index) {
     registry->autotyping->SetObjectiveText(level->objective[static_cast<size_t>(index)], index);
 }
 
+void clickAt(game::GamePlay& g, const std::string& path) {
+    engine::GameObject* o = g.gameObject().runtime().findObject(path);
+    ASSERT_NE(o, nullptr) << path;
+    auto* b = o->getComponent<engine::Button>();
+    ASSERT_TRUE(b && b->acceptsInput()) << path;
+    b->click();
+}
+
 // Every panel as a player meets it at 1280×720, with the ads that can come with it on screen: no
 // two texts or buttons overlap and none lies under an ad. Each case also leaves its picture.
 class PanelLayout : public ::testing::Test {
@@ -148,6 +156,10 @@ TEST_F(PanelLayout, GameplayPanelsKeepClearOfTheHudOfEachOtherAndOfTheAds) {
         {"message_night", "2,2,1", true, [](game::GamePlay&) { showMessage(1); }, false},
         {"seat_belt_check", "1,1,1", true, [](game::GamePlay& g) { g.SetSeatBeltDetails(); }, false},
         {"seat_belt_check_night", "2,1,1", true, [](game::GamePlay& g) { g.SetSeatBeltDetails(); }, false},
+        {"settings", "1,1,1", true, [](game::GamePlay& g) {
+             g.PausebtnPressed();
+             clickAt(g, "Canvas/PausePanel/Settings");
+         }, true},
         {"driving", "1,1,1", true, [](game::GamePlay&) {}, false},
         {"driving_night", "2,1,1", true, [](game::GamePlay&) {}, false},
         {"paused", "1,1,1", true, [](game::GamePlay& g) { g.PausebtnPressed(); }, true},
