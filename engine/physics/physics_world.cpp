@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -94,10 +92,6 @@ Pose shapePose(const Collider& c) {
     return {f.position + f.rotation * (f.scale * c.center()), f.rotation};
 }
 
-uint64_t pairKey(uint32_t a, uint32_t b) {
-    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
-}
-
 } // namespace
 
 // One Bullet object: a static or trigger collider on its own, or a Rigidbody's compound.
@@ -108,6 +102,7 @@ struct Record {
     std::unique_ptr<btCollisionObject> object;
     std::vector<uint32_t> colliders; // by compound child index, or the one collider
     Pose last;                       // the pose this record last took from or gave to its Transform
+    btTransform shift = btTransform::getIdentity(); // a body's Bullet frame on its object's pose
     btVector3 linear{0, 0, 0}, angular{0, 0, 0}; // velocities before the step, for impact speeds
     bool moved = true;               // a body whose pose changed since its triggers were placed
     btTransform offset = btTransform::getIdentity(); // a moving trigger's pose on its body's object
@@ -133,35 +128,54 @@ struct OverlapFilter : btOverlapFilterCallback {
     }
 };
 
+// A touching or overlapping pair, held by the collider of the lower slot. `generation` is the
+// other collider's when the pair began: a slot freed and taken again since never matches.
+struct Contact {
+    uint32_t other = 0;
+    uint32_t generation = 0;
+    uint64_t seen = 0; // the last collection that found it
+    bool trigger = false;
+};
+
+// Colliders and bodies sit in slots (their id is the slot's number plus one) so that events and
+// pairs reach them by index; a slot's generation moves on when it is freed.
 struct ColliderEntry {
-    Collider* collider = nullptr;
+    Collider* collider = nullptr; // nullptr: a free slot
+    uint32_t generation = 0;
     uint32_t rigidbody = 0; // the body it was built into or moves with
+    bool dirty = false;     // to be rebuilt at the next flush
+    bool listed = false;    // in the world's list of slots holding contacts
     std::unique_ptr<Record> own; // a static or trigger collider's own object
     // The body whose object hears this collider's events too, as last looked up: it holds while no
     // body joined or left the world (stamp) and the collider's objects up to the root are the same.
     Rigidbody* receiver = nullptr;
     uint64_t receiverStamp = 0;
     std::vector<const GameObject*> chain;
+    std::vector<Contact> contacts;
 };
 
 struct RigidbodyEntry {
-    Rigidbody* rb = nullptr;
+    Rigidbody* rb = nullptr; // nullptr: a free slot
+    bool dirty = false;
     std::unique_ptr<Record> record; // no record: the body has no solid collider yet
     btVector3 velocity{0, 0, 0};
     btVector3 angular{0, 0, 0};
     std::vector<PhysicsWorld::BodyObserver*> observers;
 };
 
-// A pair kept from step to step; `seen` is the last collection that found it.
-struct PairState {
-    uint64_t seen = 0;
+// One side of an event: a collider slot and the generation it had when the event was found, so a
+// handler that frees the slot (and another collider that takes it) stops the rest of the event.
+struct Side {
+    uint32_t id = 0;
+    uint32_t generation = 0;
 };
 
 struct Event {
-    enum Kind { Enter, Stay, Exit, Collide } kind;
-    uint32_t a, b;
+    Side a, b;
     Vec3 point{0}, normal{0, 1, 0}, relative{0}; // collision: seen from a
 };
+
+enum class EventKind { Enter, Stay, Exit, Collide };
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
@@ -175,19 +189,20 @@ struct PhysicsWorld::Impl {
     int hook = 0;
     int64_t steps = 0;
     double bulletSeconds = 0;
-    uint32_t nextId = 1;
     uint64_t bodyGeneration = 1; // moves on whenever a body joins or leaves
     uint64_t listenersSeen = 0;  // the runtime's count of trigger listeners at the last look
 
-    std::unordered_map<uint32_t, ColliderEntry> colliders;
-    std::unordered_map<uint32_t, RigidbodyEntry> bodies;
-    std::unordered_set<uint32_t> dirtyColliders;
-    std::unordered_set<uint32_t> dirtyBodies;
-    std::unordered_map<uint64_t, PairState> pairs;    // trigger overlaps
-    std::unordered_map<uint64_t, PairState> touching; // solid contacts
+    std::vector<ColliderEntry> colliders;
+    std::vector<RigidbodyEntry> bodies;
+    std::vector<uint32_t> freeColliders, freeBodies;
+    std::vector<uint32_t> dirtyColliders, dirtyBodies; // ids in the order they changed
+    std::vector<uint32_t> withContacts;                // collider ids holding contacts, oldest first
     uint64_t collections = 0;
-    size_t lastEventCount = 0;
-    std::vector<Record*> triggers; // placed from their transforms or bodies on every step
+    // One step's events by kind, kept for the next step's: exits first, so a collider that leaves
+    // one volume and enters the next reads in order.
+    std::vector<Event> exits, enters, stays, collisions;
+    std::vector<Ref<Component>> listeners; // the hearers of the event being told, stacked by call
+    std::vector<Record*> triggers;         // placed from their transforms or bodies on every step
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -196,8 +211,40 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() {
-        for (auto& [id, e] : bodies) dropBody(e);
-        for (auto& [id, e] : colliders) dropRecord(e.own);
+        for (auto& e : bodies) dropBody(e);
+        for (auto& e : colliders) dropRecord(e.own);
+    }
+
+    ColliderEntry* colliderEntry(uint32_t id) {
+        return id && id <= colliders.size() && colliders[id - 1].collider ? &colliders[id - 1] : nullptr;
+    }
+    RigidbodyEntry* bodyEntry(uint32_t id) { return id && id <= bodies.size() && bodies[id - 1].rb ? &bodies[id - 1] : nullptr; }
+    const RigidbodyEntry* bodyEntry(uint32_t id) const {
+        return id && id <= bodies.size() && bodies[id - 1].rb ? &bodies[id - 1] : nullptr;
+    }
+
+    template <class Entry>
+    static uint32_t takeSlot(std::vector<Entry>& slots, std::vector<uint32_t>& free) {
+        if (free.empty()) {
+            slots.emplace_back();
+            return static_cast<uint32_t>(slots.size());
+        }
+        uint32_t id = free.back();
+        free.pop_back();
+        return id;
+    }
+
+    void markCollider(uint32_t id) {
+        ColliderEntry& e = colliders[id - 1];
+        if (e.dirty) return;
+        e.dirty = true;
+        dirtyColliders.push_back(id);
+    }
+    void markBody(uint32_t id) {
+        RigidbodyEntry& e = bodies[id - 1];
+        if (e.dirty) return;
+        e.dirty = true;
+        dirtyBodies.push_back(id);
     }
 
     void dropRecord(std::unique_ptr<Record>& r) {
@@ -217,18 +264,13 @@ struct PhysicsWorld::Impl {
         dropRecord(e.record);
     }
 
-    // A pair that ends because one side left the world is forgotten without an exit.
-    void forgetPairs(uint32_t id) {
-        std::erase_if(pairs, [id](const auto& p) { return uint32_t(p.first >> 32) == id || uint32_t(p.first) == id; });
-        std::erase_if(touching, [id](const auto& p) { return uint32_t(p.first >> 32) == id || uint32_t(p.first) == id; });
-    }
-
     void add(btCollisionObject* o, int group, bool rigid) {
         if (rigid) world.addRigidBody(static_cast<btRigidBody*>(o), group, maskOf(group));
         else world.addCollisionObject(o, group, maskOf(group));
     }
 
     std::unique_ptr<Record> buildOwn(uint32_t id, Collider& c, bool moving) {
+        ColliderEntry& e = colliders[id - 1];
         auto r = std::make_unique<Record>();
         r->colliders = {id};
         r->shape = c.makeShape(c.transform().lossyScale());
@@ -236,7 +278,7 @@ struct PhysicsWorld::Impl {
         if (c.isTrigger()) {
             r->group = moving ? kMovingTrigger : kStaticTrigger;
             r->collider = &c;
-            r->rigidbody = colliders[id].rigidbody;
+            r->rigidbody = e.rigidbody;
             triggers.push_back(r.get());
             r->object = std::make_unique<btCollisionObject>();
             r->object->setCollisionFlags(r->object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -255,51 +297,58 @@ struct PhysicsWorld::Impl {
         r->object->setCollisionShape(r->shape.get());
         r->object->setWorldTransform(toBt(r->last.position, r->last.rotation));
         r->object->setUserPointer(r.get());
-        r->object->setUserIndex(static_cast<int>(colliders[id].rigidbody));
+        r->object->setUserIndex(static_cast<int>(e.rigidbody));
         add(r->object.get(), r->group, !c.isTrigger());
         return r;
     }
 
     void rebuildCollider(uint32_t id) {
-        auto it = colliders.find(id);
-        if (it == colliders.end()) return;
-        ColliderEntry& e = it->second;
-        if (e.rigidbody) dirtyBodies.insert(e.rigidbody);
+        ColliderEntry& e = colliders[id - 1];
+        if (e.rigidbody) markBody(e.rigidbody);
         dropRecord(e.own);
         Rigidbody* rb = e.collider->attachedRigidbody();
         e.rigidbody = rb && rb->world_ ? rb->id_ : 0;
-        if (e.rigidbody && !e.collider->isTrigger()) dirtyBodies.insert(e.rigidbody);
+        if (e.rigidbody && !e.collider->isTrigger()) markBody(e.rigidbody);
         else e.own = buildOwn(id, *e.collider, e.rigidbody != 0);
     }
 
+    // A body of one solid collider takes that collider's shape itself where it can: a kinematic body
+    // has no centre of mass to keep, so its Bullet frame may sit on the shape; a dynamic one only
+    // when the shape already sits on its centre of mass. Otherwise the shapes go into a compound,
+    // which costs every pair of them a compound test.
     void rebuildBody(uint32_t id) {
-        auto it = bodies.find(id);
-        if (it == bodies.end()) return;
-        RigidbodyEntry& e = it->second;
+        RigidbodyEntry& e = bodies[id - 1];
         dropBody(e);
         Rigidbody& rb = *e.rb;
         const Transform& t = rb.transform();
         Pose objectPose = worldPose(t);
-        Pose bodyPose{objectPose.position + objectPose.rotation * rb.centerOfMass(), objectPose.rotation};
-        btTransform toBody = toBt(bodyPose.position, bodyPose.rotation).inverse();
+        btTransform object = toBt(objectPose.position, objectPose.rotation);
+        btTransform toCenter(btQuaternion::getIdentity(), toBt(rb.centerOfMass()));
 
         auto r = std::make_unique<Record>();
-        auto compound = std::make_unique<btCompoundShape>();
-        for (auto& [cid, ce] : colliders) {
-            if (ce.rigidbody != id || ce.collider->isTrigger() || !ce.collider->inWorld()) continue;
+        std::vector<btTransform> placed; // each solid collider's shape pose on the object
+        for (size_t k = 0; k < colliders.size(); ++k) {
+            const ColliderEntry& ce = colliders[k];
+            if (!ce.collider || ce.rigidbody != id || ce.collider->isTrigger() || !ce.collider->inWorld()) continue;
             Pose p = shapePose(*ce.collider);
-            auto child = ce.collider->makeShape(ce.collider->transform().lossyScale());
-            compound->addChildShape(toBody * toBt(p.position, p.rotation), child.get());
-            r->children.push_back(std::move(child));
-            r->colliders.push_back(cid);
+            placed.push_back(object.inverseTimes(toBt(p.position, p.rotation)));
+            r->children.push_back(ce.collider->makeShape(ce.collider->transform().lossyScale()));
+            r->colliders.push_back(static_cast<uint32_t>(k + 1));
             r->listens = r->listens || hearsTriggers(ce.collider->gameObject());
         }
         r->listens = r->listens || hearsTriggers(rb.gameObject());
         bool phantom = r->colliders.empty();
+        r->shift = rb.isKinematic() && placed.size() == 1 ? placed[0] : toCenter;
         if (phantom) {
             // it still moves and carries its triggers, but has no surface
-            r->children.push_back(std::make_unique<btSphereShape>(0.01f));
-            compound->addChildShape(btTransform::getIdentity(), r->children.back().get());
+            r->shape = std::make_unique<btSphereShape>(0.01f);
+        } else if (placed.size() == 1 && samePose(poseOf(r->shift.inverseTimes(placed[0])), Pose{})) {
+            r->shape = std::move(r->children.front());
+            r->children.clear();
+        } else {
+            auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(placed.size()));
+            for (size_t k = 0; k < placed.size(); ++k) compound->addChildShape(r->shift.inverseTimes(placed[k]), r->children[k].get());
+            r->shape = std::move(compound);
         }
         r->group = phantom ? kPhantom : rb.isKinematic() ? kKinematicSolid : kDynamicSolid;
         r->last = objectPose;
@@ -307,13 +356,12 @@ struct PhysicsWorld::Impl {
         // Bullet wants kinematic bodies massless, or contacts would push at them
         float mass = rb.isKinematic() ? 0.0f : std::max(rb.mass(), 0.001f);
         if (mass > 0 && phantom) btSphereShape(0.5f).calculateLocalInertia(mass, inertia);
-        else if (mass > 0) compound->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
-        info.m_startWorldTransform = toBt(bodyPose.position, bodyPose.rotation);
+        else if (mass > 0) r->shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, r->shape.get(), inertia);
+        info.m_startWorldTransform = object * r->shift;
         info.m_linearDamping = std::clamp(rb.drag(), 0.0f, 1.0f);
         info.m_angularDamping = std::clamp(rb.angularDrag(), 0.0f, 1.0f);
         auto body = std::make_unique<btRigidBody>(info);
-        r->shape = std::move(compound);
         if (phantom) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (rb.isKinematic()) {
             body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -335,13 +383,24 @@ struct PhysicsWorld::Impl {
         for (auto* o : std::vector(e.observers)) o->bodyCreated(*raw);
     }
 
+    static Pose poseOf(const btTransform& t) { return {fromBt(t.getOrigin()), fromBt(t.getRotation())}; }
+
     void flush() {
+        // rebuilding a collider can mark bodies; a rebuilt body marks nothing
         auto dirty = std::move(dirtyColliders);
         dirtyColliders.clear();
-        for (uint32_t id : dirty) rebuildCollider(id);
+        for (uint32_t id : dirty)
+            if (ColliderEntry& e = colliders[id - 1]; e.dirty) {
+                e.dirty = false;
+                rebuildCollider(id);
+            }
         auto bodiesToBuild = std::move(dirtyBodies);
         dirtyBodies.clear();
-        for (uint32_t id : bodiesToBuild) rebuildBody(id);
+        for (uint32_t id : bodiesToBuild)
+            if (RigidbodyEntry& e = bodies[id - 1]; e.dirty) {
+                e.dirty = false;
+                rebuildBody(id);
+            }
         if (runtime && runtime->triggerListenersAttached() != listenersSeen) {
             listenersSeen = runtime->triggerListenersAttached();
             findNewListeners();
@@ -357,32 +416,32 @@ struct PhysicsWorld::Impl {
             r->listens = true;
             world.refreshBroadphaseProxy(r->object.get());
         };
-        for (auto& [id, e] : colliders) {
+        for (auto& e : colliders) {
             Record* r = e.own.get();
             if (!r || r->group == kStaticSolid) continue;
             Rigidbody* receiver = e.collider->attachedRigidbody();
             recheck(r, hearsTriggers(e.collider->gameObject()) || (receiver && hearsTriggers(receiver->gameObject())));
         }
-        for (auto& [id, e] : bodies) {
+        for (auto& e : bodies) {
             Record* r = e.record.get();
             if (!r || r->listens) continue;
             bool listens = hearsTriggers(e.rb->gameObject());
             for (uint32_t cid : r->colliders)
-                if (auto c = colliders.find(cid); c != colliders.end()) listens = listens || hearsTriggers(c->second.collider->gameObject());
+                if (ColliderEntry* c = colliderEntry(cid)) listens = listens || hearsTriggers(c->collider->gameObject());
             recheck(r, listens);
         }
     }
 
     // Kinematic bodies and triggers follow their Transform; moved dynamic bodies are teleported.
     void syncFromTransforms() {
-        for (auto& [id, e] : bodies) {
+        for (auto& e : bodies) {
             Record* r = e.record.get();
             if (!r) continue;
             auto* body = static_cast<btRigidBody*>(r->object.get());
             Pose now = worldPose(e.rb->transform());
             if (samePose(now, r->last)) continue;
             r->moved = true;
-            btTransform bt = toBt(now.position + now.rotation * e.rb->centerOfMass(), now.rotation);
+            btTransform bt = toBt(now.position, now.rotation) * r->shift;
             body->setWorldTransform(bt);
             if (!e.rb->isKinematic()) {
                 body->setInterpolationWorldTransform(bt);
@@ -393,9 +452,9 @@ struct PhysicsWorld::Impl {
         for (Record* r : triggers) {
             if (r->group == kMovingTrigger) {
                 // carried by its body, like the body's solid parts
-                auto b = bodies.find(r->rigidbody);
-                if (b == bodies.end() || !b->second.record) continue;
-                Record* br = b->second.record.get();
+                const RigidbodyEntry* b = bodyEntry(r->rigidbody);
+                if (!b || !b->record) continue;
+                Record* br = b->record.get();
                 if (br->moved) r->object->setWorldTransform(toBt(br->last.position, br->last.rotation) * r->offset);
                 continue;
             }
@@ -405,12 +464,12 @@ struct PhysicsWorld::Impl {
             r->object->setWorldTransform(toBt(now.position, now.rotation));
             r->last = now;
         }
-        for (auto& [id, e] : bodies)
+        for (auto& e : bodies)
             if (e.record) e.record->moved = false;
     }
 
     void saveVelocities() {
-        for (auto& [id, e] : bodies)
+        for (auto& e : bodies)
             if (Record* r = e.record.get()) {
                 auto* body = static_cast<btRigidBody*>(r->object.get());
                 r->linear = body->getLinearVelocity();
@@ -419,15 +478,13 @@ struct PhysicsWorld::Impl {
     }
 
     void writeBack() {
-        for (auto& [id, e] : bodies) {
+        for (auto& e : bodies) {
             Record* r = e.record.get();
             if (!r || e.rb->isKinematic()) continue;
             if (!r->object->isActive()) continue;
-            const btTransform& bt = r->object->getWorldTransform();
-            Quat rot = fromBt(bt.getRotation());
-            Vec3 origin = fromBt(bt.getOrigin()) - rot * e.rb->centerOfMass();
+            btTransform bt = r->object->getWorldTransform() * r->shift.inverse();
             Transform& t = e.rb->transform();
-            t.setPositionAndRotation(origin, rot);
+            t.setPositionAndRotation(fromBt(bt.getOrigin()), fromBt(bt.getRotation()));
             r->last = worldPose(t);
             r->moved = true;
         }
@@ -440,60 +497,78 @@ struct PhysicsWorld::Impl {
         return index >= 0 && size_t(index) < r->colliders.size() ? r->colliders[size_t(index)] : 0;
     }
 
-    bool live(uint32_t id) const { return colliders.count(id) != 0; }
+    Side sideOf(uint32_t id) const { return {id, colliders[id - 1].generation}; }
+    bool live(const Side& s) const { return s.id <= colliders.size() && colliders[s.id - 1].collider && colliders[s.id - 1].generation == s.generation; }
 
-    // Pairs live on in `pairs` and `touching` from step to step, so a step allocates only for the
-    // pairs that begin in it.
-    std::vector<Event> collectEvents() {
+    // A pair found touching in this collection: a stay if the lower slot already holds it, else it
+    // begins. The pair is looked for among the few its lower collider holds, not in a map.
+    void touched(uint32_t a, uint32_t b, bool trigger, uint64_t pass, const Event& collision) {
+        uint32_t low = std::min(a, b), high = std::max(a, b);
+        ColliderEntry& holder = colliders[low - 1];
+        uint32_t generation = colliders[high - 1].generation;
+        for (Contact& c : holder.contacts) {
+            if (c.other != high || c.generation != generation) continue;
+            if (c.seen == pass) return; // another manifold of the same two colliders
+            c.seen = pass;
+            if (trigger) stays.push_back({sideOf(low), sideOf(high)});
+            return;
+        }
+        holder.contacts.push_back({high, generation, pass, trigger});
+        if (!holder.listed) {
+            holder.listed = true;
+            withContacts.push_back(low);
+        }
+        if (trigger) enters.push_back({sideOf(low), sideOf(high)});
+        else collisions.push_back(collision);
+    }
+
+    // Pairs live on in their lower collider's contacts from step to step, and the event lists keep
+    // their room, so a step allocates only when more pairs touch than ever before.
+    void collectEvents() {
         uint64_t pass = ++collections;
-        std::vector<Event> events;
-        events.reserve(lastEventCount);
+        exits.clear();
+        enters.clear();
+        stays.clear();
+        collisions.clear();
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
             auto* r0 = static_cast<const Record*>(m->getBody0()->getUserPointer());
             auto* r1 = static_cast<const Record*>(m->getBody1()->getUserPointer());
             if (!r0 || !r1) continue;
-            bool trigger = (r0->group & (kStaticTrigger | kMovingTrigger)) || (r1->group & (kStaticTrigger | kMovingTrigger));
+            bool trigger = (r0->group | r1->group) & kTriggers;
             for (int p = 0; p < m->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
                 if (pt.getDistance() >= (trigger ? 0.0f : kSolidContact)) continue;
                 uint32_t a = colliderAt(m->getBody0(), pt.m_index0);
                 uint32_t b = colliderAt(m->getBody1(), pt.m_index1);
                 if (!a || !b || a == b) continue;
-                uint64_t key = pairKey(a, b);
-                auto [it, began] = (trigger ? pairs : touching).try_emplace(key);
-                if (it->second.seen == pass) break;
-                it->second.seen = pass;
-                if (trigger) {
-                    events.push_back({began ? Event::Enter : Event::Stay, uint32_t(key >> 32), uint32_t(key)});
-                } else if (began) {
+                Event hit{sideOf(a), sideOf(b)};
+                if (!trigger) {
                     btVector3 at = pt.getPositionWorldOnB();
                     auto speedAt = [&at](const btCollisionObject* o, const Record* r) {
                         return r->linear + r->angular.cross(at - o->getWorldTransform().getOrigin());
                     };
-                    btVector3 v0 = speedAt(m->getBody0(), r0), v1 = speedAt(m->getBody1(), r1);
-                    events.push_back({Event::Collide, a, b, fromBt(at), fromBt(pt.m_normalWorldOnB), fromBt(v0 - v1)});
+                    hit.point = fromBt(at);
+                    hit.normal = fromBt(pt.m_normalWorldOnB);
+                    hit.relative = fromBt(speedAt(m->getBody0(), r0) - speedAt(m->getBody1(), r1));
                 }
+                touched(a, b, trigger, pass, hit);
                 break;
             }
         }
-        for (auto it = pairs.begin(); it != pairs.end();) {
-            if (it->second.seen == pass) {
-                ++it;
-                continue;
-            }
-            events.push_back({Event::Exit, uint32_t(it->first >> 32), uint32_t(it->first), {}, {}, {}});
-            it = pairs.erase(it);
-        }
-        std::erase_if(touching, [pass](const auto& p) { return p.second.seen != pass; });
-        // exits first so a collider that leaves one volume and enters the next reads in order
-        std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-            auto rank = [](Event::Kind k) { return k == Event::Exit ? 0 : k == Event::Enter ? 1 : k == Event::Stay ? 2 : 3; };
-            return rank(x.kind) < rank(y.kind);
+        // what was not found again has ended; a pair whose other side left the world is forgotten
+        std::erase_if(withContacts, [&](uint32_t id) {
+            ColliderEntry& holder = colliders[id - 1];
+            std::erase_if(holder.contacts, [&](const Contact& c) {
+                if (c.seen == pass) return false;
+                if (c.trigger && live({c.other, c.generation})) exits.push_back({sideOf(id), {c.other, c.generation}});
+                return true;
+            });
+            holder.listed = !holder.contacts.empty();
+            return !holder.listed;
         });
-        lastEventCount = events.size();
-        return events;
     }
 
     static bool sameChain(const ColliderEntry& e) {
@@ -515,59 +590,70 @@ struct PhysicsWorld::Impl {
 
     static bool gone(const Collider& c) { return c.gameObject().destroyPending(); }
 
-    static uint8_t hookOf(Event::Kind kind) {
+    static uint8_t hookOf(EventKind kind) {
         switch (kind) {
-            case Event::Enter: return Component::kTriggerEnter;
-            case Event::Stay: return Component::kTriggerStay;
-            case Event::Exit: return Component::kTriggerExit;
-            case Event::Collide: break;
+            case EventKind::Enter: return Component::kTriggerEnter;
+            case EventKind::Stay: return Component::kTriggerStay;
+            case EventKind::Exit: return Component::kTriggerExit;
+            case EventKind::Collide: break;
         }
         return Component::kCollisionEnter;
     }
 
     // One side hears the event: the collider's object, then its body's object. Only components
-    // whose class has the hook are looked at, so most events cost no more than this walk.
-    void tell(ColliderEntry& selfEntry, Collider& other, const Event& e, bool fromA) {
-        Collider& self = *selfEntry.collider;
+    // whose class has the hook are looked at, so most events cost no more than this walk. The
+    // hearers are taken before any of them runs (a handler may add or remove components) onto the
+    // end of `listeners`, and taken off again after.
+    void tell(const Side& selfSide, const Side& otherSide, EventKind kind, const Event& e, bool fromA) {
+        Collider& self = *colliders[selfSide.id - 1].collider;
+        Collider& other = *colliders[otherSide.id - 1].collider;
         GameObject* targets[2] = {&self.gameObject(), nullptr};
-        if (Rigidbody* rb = receiverBody(selfEntry); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
-        uint8_t hook = hookOf(e.kind);
+        if (Rigidbody* rb = receiverBody(colliders[selfSide.id - 1]); rb && &rb->gameObject() != targets[0])
+            targets[1] = &rb->gameObject();
+        uint8_t hook = hookOf(kind);
         for (GameObject* o : targets) {
             if (!o) continue;
-            std::vector<Ref<Component>> list;
+            size_t first = listeners.size();
             for (auto& c : o->components())
-                if (c->physicsHooks() & hook) list.emplace_back(c.get());
-            if (list.empty() || !o->activeInHierarchy() || o->destroyPending()) continue;
-            for (auto& ref : list) {
-                Component* c = ref.get();
-                if (!c || !c->isActiveAndEnabled() || gone(self) || gone(other)) continue;
-                switch (e.kind) {
-                    case Event::Enter: c->onTriggerEnter(other); break;
-                    case Event::Stay: c->onTriggerStay(other); break;
-                    case Event::Exit: c->onTriggerExit(other); break;
-                    case Event::Collide: {
+                if (c->physicsHooks() & hook) listeners.emplace_back(c.get());
+            size_t end = listeners.size();
+            if (end == first || !o->activeInHierarchy() || o->destroyPending()) {
+                listeners.resize(first);
+                continue;
+            }
+            for (size_t k = first; k < end; ++k) {
+                Component* c = listeners[k].get();
+                if (!c || !c->isActiveAndEnabled() || !live(selfSide) || !live(otherSide) || gone(self) || gone(other)) continue;
+                switch (kind) {
+                    case EventKind::Enter: c->onTriggerEnter(other); break;
+                    case EventKind::Stay: c->onTriggerStay(other); break;
+                    case EventKind::Exit: c->onTriggerExit(other); break;
+                    case EventKind::Collide: {
                         Collision hit{&other, e.point, fromA ? e.normal : -e.normal, fromA ? e.relative : -e.relative};
                         c->onCollisionEnter(hit);
                         break;
                     }
                 }
             }
+            listeners.resize(first);
         }
     }
 
-    void dispatch(const std::vector<Event>& events) {
+    void dispatch(const std::vector<Event>& events, EventKind kind) {
         for (const Event& e : events) {
-            auto ia = colliders.find(e.a);
-            auto ib = colliders.find(e.b);
-            if (ia == colliders.end() || ib == colliders.end()) continue;
-            Collider& a = *ia->second.collider;
-            Collider& b = *ib->second.collider;
-            if (gone(a) || gone(b)) continue;
-            tell(ia->second, b, e, true);
+            if (!live(e.a) || !live(e.b)) continue;
+            if (gone(*colliders[e.a.id - 1].collider) || gone(*colliders[e.b.id - 1].collider)) continue;
+            tell(e.a, e.b, kind, e, true);
             // the first side's handlers may have taken either collider out of the world
-            ib = colliders.find(e.b);
-            if (live(e.a) && ib != colliders.end()) tell(ib->second, a, e, false);
+            if (live(e.a) && live(e.b)) tell(e.b, e.a, kind, e, false);
         }
+    }
+
+    void dispatchAll() {
+        dispatch(exits, EventKind::Exit);
+        dispatch(enters, EventKind::Enter);
+        dispatch(stays, EventKind::Stay);
+        dispatch(collisions, EventKind::Collide);
     }
 };
 
@@ -599,7 +685,8 @@ void PhysicsWorld::step(double dt) {
     m.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ++m.steps;
     m.writeBack();
-    m.dispatch(m.collectEvents());
+    m.collectEvents();
+    m.dispatchAll();
 }
 
 void PhysicsWorld::stepBulletOnly(double dt) { impl_->world.stepSimulation(static_cast<btScalar>(dt), 0); }
@@ -610,8 +697,8 @@ double PhysicsWorld::bulletSeconds() const { return impl_->bulletSeconds; }
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
-    auto it = impl_->colliders.find(impl_->colliderAt(object, childIndex));
-    return it == impl_->colliders.end() ? nullptr : it->second.collider;
+    uint32_t id = impl_->colliderAt(object, childIndex);
+    return id && id <= impl_->colliders.size() ? impl_->colliders[id - 1].collider : nullptr;
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers) {
@@ -629,74 +716,80 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
 }
 
 void PhysicsWorld::addBodyObserver(Rigidbody& rb, BodyObserver& observer) {
-    auto it = impl_->bodies.find(rb.id_);
-    if (it == impl_->bodies.end()) return;
-    it->second.observers.push_back(&observer);
-    if (it->second.record) observer.bodyCreated(*static_cast<btRigidBody*>(it->second.record->object.get()));
+    RigidbodyEntry* e = impl_->bodyEntry(rb.id_);
+    if (!e) return;
+    e->observers.push_back(&observer);
+    if (e->record) observer.bodyCreated(*static_cast<btRigidBody*>(e->record->object.get()));
 }
 
 void PhysicsWorld::removeBodyObserver(Rigidbody& rb, BodyObserver& observer) {
-    auto it = impl_->bodies.find(rb.id_);
-    if (it == impl_->bodies.end()) return;
-    if (it->second.record) observer.bodyDestroying(*static_cast<btRigidBody*>(it->second.record->object.get()));
-    std::erase(it->second.observers, &observer);
+    RigidbodyEntry* e = impl_->bodyEntry(rb.id_);
+    if (!e) return;
+    if (e->record) observer.bodyDestroying(*static_cast<btRigidBody*>(e->record->object.get()));
+    std::erase(e->observers, &observer);
 }
 
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.world_) return;
-    uint32_t id = impl_->nextId++;
+    uint32_t id = Impl::takeSlot(impl_->colliders, impl_->freeColliders);
     c.id_ = id;
     c.world_ = this;
-    impl_->colliders[id].collider = &c;
-    impl_->dirtyColliders.insert(id);
+    impl_->colliders[id - 1].collider = &c;
+    impl_->markCollider(id);
 }
 
+// The collider's pairs end with it, without an exit: those it held go now, those held by others
+// no longer match the slot's generation.
 void PhysicsWorld::removeCollider(Collider& c) {
     if (c.world_ != this) return;
     uint32_t id = c.id_;
-    auto it = impl_->colliders.find(id);
-    if (it != impl_->colliders.end()) {
-        if (it->second.rigidbody && !c.isTrigger()) impl_->dirtyBodies.insert(it->second.rigidbody);
-        impl_->dropRecord(it->second.own);
-        impl_->colliders.erase(it);
+    if (ColliderEntry* e = impl_->colliderEntry(id)) {
+        if (e->rigidbody && !c.isTrigger()) impl_->markBody(e->rigidbody);
+        impl_->dropRecord(e->own);
+        e->collider = nullptr;
+        ++e->generation;
+        e->rigidbody = 0;
+        e->dirty = false;
+        e->receiver = nullptr;
+        e->receiverStamp = 0;
+        e->chain.clear();
+        e->contacts.clear();
+        impl_->freeColliders.push_back(id);
     }
-    impl_->dirtyColliders.erase(id);
-    impl_->forgetPairs(id);
     c.id_ = 0;
     c.world_ = nullptr;
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
-    if (c.world_ == this) impl_->dirtyColliders.insert(c.id_);
+    if (c.world_ == this) impl_->markCollider(c.id_);
 }
 
 void PhysicsWorld::addRigidbody(Rigidbody& rb) {
     if (rb.world_) return;
-    uint32_t id = impl_->nextId++;
+    uint32_t id = Impl::takeSlot(impl_->bodies, impl_->freeBodies);
     rb.id_ = id;
     rb.world_ = this;
-    impl_->bodies[id].rb = &rb;
-    impl_->dirtyBodies.insert(id);
+    impl_->bodies[id - 1].rb = &rb;
+    impl_->markBody(id);
     ++impl_->bodyGeneration;
     // colliders below may have been static or on a body further up until now
     for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
-        if (c->world_ == this) impl_->dirtyColliders.insert(c->id_);
+        if (c->world_ == this) impl_->markCollider(c->id_);
 }
 
 void PhysicsWorld::removeRigidbody(Rigidbody& rb) {
     if (rb.world_ != this) return;
     uint32_t id = rb.id_;
-    auto it = impl_->bodies.find(id);
-    if (it != impl_->bodies.end()) {
-        impl_->dropBody(it->second);
-        impl_->bodies.erase(it);
+    if (RigidbodyEntry* e = impl_->bodyEntry(id)) {
+        impl_->dropBody(*e);
+        *e = RigidbodyEntry{};
+        impl_->freeBodies.push_back(id);
     }
-    impl_->dirtyBodies.erase(id);
     ++impl_->bodyGeneration;
-    for (auto& [cid, e] : impl_->colliders)
-        if (e.rigidbody == id) {
+    for (size_t k = 0; k < impl_->colliders.size(); ++k)
+        if (ColliderEntry& e = impl_->colliders[k]; e.collider && e.rigidbody == id) {
             e.rigidbody = 0;
-            impl_->dirtyColliders.insert(cid);
+            impl_->markCollider(static_cast<uint32_t>(k + 1));
         }
     rb.id_ = 0;
     rb.world_ = nullptr;
@@ -704,28 +797,28 @@ void PhysicsWorld::removeRigidbody(Rigidbody& rb) {
 
 void PhysicsWorld::rigidbodyChanged(Rigidbody& rb) {
     if (rb.world_ != this) return;
-    impl_->dirtyBodies.insert(rb.id_);
+    impl_->markBody(rb.id_);
 }
 
 btRigidBody* PhysicsWorld::bodyOf(const Rigidbody& rb) const {
-    auto it = impl_->bodies.find(rb.id_);
-    if (it == impl_->bodies.end() || !it->second.record) return nullptr;
-    return static_cast<btRigidBody*>(it->second.record->object.get());
+    const RigidbodyEntry* e = impl_->bodyEntry(rb.id_);
+    if (!e || !e->record) return nullptr;
+    return static_cast<btRigidBody*>(e->record->object.get());
 }
 
 Vec3 PhysicsWorld::velocityOf(const Rigidbody& rb) const {
-    auto it = impl_->bodies.find(rb.id_);
-    if (it == impl_->bodies.end()) return Vec3(0);
-    if (!it->second.record) return fromBt(it->second.velocity);
-    return fromBt(static_cast<btRigidBody*>(it->second.record->object.get())->getLinearVelocity());
+    const RigidbodyEntry* e = impl_->bodyEntry(rb.id_);
+    if (!e) return Vec3(0);
+    if (!e->record) return fromBt(e->velocity);
+    return fromBt(static_cast<btRigidBody*>(e->record->object.get())->getLinearVelocity());
 }
 
 void PhysicsWorld::setVelocityOf(Rigidbody& rb, const Vec3& v) {
-    auto it = impl_->bodies.find(rb.id_);
-    if (it == impl_->bodies.end()) return;
-    it->second.velocity = toBt(v);
-    if (!it->second.record) return;
-    auto* body = static_cast<btRigidBody*>(it->second.record->object.get());
+    RigidbodyEntry* e = impl_->bodyEntry(rb.id_);
+    if (!e) return;
+    e->velocity = toBt(v);
+    if (!e->record) return;
+    auto* body = static_cast<btRigidBody*>(e->record->object.get());
     body->setLinearVelocity(toBt(v));
     if (v != Vec3(0)) body->activate(true);
 }

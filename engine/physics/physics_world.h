@@ -23,8 +23,8 @@ class Rigidbody;
 //
 // One step: pending colliders and bodies are (re)built; kinematic bodies and triggers take their
 // Transform's pose, dynamic bodies whose Transform was moved by game code are teleported; Bullet
-// steps; awake dynamic bodies write their pose back; trigger enter/stay/exit and collision enter
-// are reported, in that order, to both sides.
+// steps; awake dynamic bodies write their pose back; trigger exits, enters and stays, then
+// collision enters, are reported to both sides, each kind in the order its pairs were found.
 class PhysicsWorld {
 public:
     PhysicsWorld();

@@ -1,5 +1,8 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -445,4 +448,200 @@ TEST_F(PhysicsTest, EventsFollowTheBodyAColliderBelongsToAsBodiesComeAndGoAndObj
         EXPECT_EQ(secondLog.stays > before[1], stage.second) << stage.what;
         EXPECT_GT(sensorLog.stays, before[2]) << stage.what;
     }
+}
+
+namespace {
+
+// What a log heard from the given step on, as "kind:tag" words; a run of stays reads as one.
+std::string heardSince(const std::vector<Seen>& seen, int64_t step) {
+    std::string out;
+    std::string last;
+    for (const Seen& s : seen) {
+        if (s.step < step) continue;
+        std::string word = s.kind + ":" + s.otherTag;
+        if (s.kind == "stay" && word == last) continue;
+        last = word;
+        out += (out.empty() ? "" : " ") + word;
+    }
+    return out;
+}
+
+} // namespace
+
+// A ball resting in a volume, then something happens between two steps: what each side hears
+// from then on. A pair that ends because a side left the world ends without an exit; a collider
+// that comes back, or another taking its place in the world, begins a pair of its own.
+TEST_F(PhysicsTest, OverlapEventsAfterWhatHappensMidContact) {
+    struct Case {
+        const char* what;
+        std::function<void(Runtime&, GameObject& volume, GameObject& ball, GameObject& spare)> act;
+        const char* volumeHears;
+        const char* ballHears;
+    };
+    const Case cases[] = {
+        {"nothing", [](Runtime&, GameObject&, GameObject&, GameObject&) {}, "stay:Player", "stay:gate"},
+        {"moved out and back before the step",
+         [](Runtime&, GameObject&, GameObject& ball, GameObject&) {
+             ball.transform().setPosition({20, 0, 0});
+             ball.transform().setPosition({0, 0, 0});
+         },
+         "stay:Player", "stay:gate"},
+        {"moved out for one step, then back",
+         [](Runtime& rt, GameObject&, GameObject& ball, GameObject&) {
+             ball.transform().setPosition({20, 0, 0});
+             rt.step(1);
+             ball.transform().setPosition({0, 0, 0});
+         },
+         "exit:Player enter:Player stay:Player", "exit:gate enter:gate stay:gate"},
+        {"its collider disabled and enabled again before the step",
+         [](Runtime&, GameObject&, GameObject& ball, GameObject&) {
+             ball.getComponent<SphereCollider>()->setEnabled(false);
+             ball.getComponent<SphereCollider>()->setEnabled(true);
+         },
+         "enter:Player stay:Player", "enter:gate stay:gate"},
+        {"the volume disabled",
+         [](Runtime&, GameObject& volume, GameObject&, GameObject&) { volume.getComponent<BoxCollider>()->setEnabled(false); },
+         "", ""},
+        {"the ball destroyed", [](Runtime& rt, GameObject&, GameObject& ball, GameObject&) { rt.destroy(ball); }, "", ""},
+        {"the ball's collider gone and another's come in its place",
+         [](Runtime&, GameObject&, GameObject& ball, GameObject& spare) {
+             ball.getComponent<SphereCollider>()->setEnabled(false);
+             spare.getComponent<SphereCollider>()->setEnabled(true);
+         },
+         "enter:opposite stay:opposite", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime run;
+        Scene& s = run.createScene("physics");
+        GameObject& volume = s.createObject("volume");
+        volume.setTag("gate");
+        auto& box = volume.addComponent<BoxCollider>();
+        box.setSize({4, 4, 4});
+        box.setTrigger(true);
+        auto& volumeLog = volume.addComponent<Recorder>();
+        auto makeBall = [&s](const char* tag) -> GameObject& {
+            GameObject& o = s.createObject(tag);
+            o.setTag(tag);
+            o.addComponent<Rigidbody>().setUseGravity(false);
+            o.addComponent<SphereCollider>().setRadius(0.5f);
+            return o;
+        };
+        GameObject& ball = makeBall("Player");
+        std::vector<Seen> ballSeen; // kept when the ball is destroyed
+        ball.addComponent<Recorder>().copy = &ballSeen;
+        GameObject& spare = makeBall("opposite");
+        spare.getComponent<SphereCollider>()->setEnabled(false);
+        run.step(5);
+        ASSERT_EQ(volumeLog.count("enter"), 1);
+        int64_t from = PhysicsWorld::of(run).stepCount() + 1;
+        c.act(run, volume, ball, spare);
+        run.step(5);
+        EXPECT_EQ(heardSince(volumeLog.seen, from), c.volumeHears);
+        EXPECT_EQ(heardSince(ballSeen, from), c.ballHears);
+    }
+}
+
+TEST_F(PhysicsTest, BodyLeavingOneVolumeForTheNextInOneStepHearsTheExitFirst) {
+    box("first", {0, 0, 0}, {2, 2, 2}, true, "checkpoints");
+    box("second", {10, 0, 0}, {2, 2, 2}, true, "gate");
+    GameObject& b = ball({0, 0, 0}, {0, 0, 0});
+    auto& log = b.addComponent<Recorder>();
+    rt.step(3);
+    int64_t from = world().stepCount() + 1;
+    b.transform().setPosition({10, 0, 0});
+    rt.step(2);
+    EXPECT_EQ(heardSince(log.seen, from), "exit:checkpoints enter:gate stay:gate");
+}
+
+// A body's Bullet shape is the collider's own where the body has one solid collider and nothing
+// to gain from a compound (a kinematic car, a ball on its centre of mass); a dynamic body whose
+// shape stands above its centre of mass (a bus) keeps the compound that holds it there. Either
+// way the surface is where the collider says.
+TEST_F(PhysicsTest, BodyShapeIsTheCollidersOwnUnlessItsCentreOfMassNeedsACompound) {
+    struct Case {
+        const char* what;
+        bool kinematic;
+        Vec3 centerOfMass;
+        Vec3 boxCenter;
+        bool compound;
+    };
+    const Case cases[] = {
+        {"kinematic car, box above its origin", true, {0, 0, 0}, {0, 0.85f, 0}, false},
+        {"kinematic car, centre of mass set anyway", true, {0, 0.3f, 0}, {0, 0.85f, 0}, false},
+        {"dynamic crate, box on its centre of mass", false, {0, 0.85f, 0}, {0, 0.85f, 0}, false},
+        {"dynamic bus, centre of mass below its box", false, {0, 0.6f, 0}, {0, 1.45f, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime run;
+        Scene& s = run.createScene("physics");
+        GameObject& o = s.createObject("body");
+        o.setTag("traffic");
+        o.transform().setPosition({0, 2, 0});
+        o.transform().setEulerAngles({0, 90, 0});
+        auto& rb = o.addComponent<Rigidbody>();
+        rb.setUseGravity(false);
+        rb.setKinematic(c.kinematic);
+        rb.setCenterOfMass(c.centerOfMass);
+        auto& shell = o.addComponent<BoxCollider>();
+        shell.setSize({1.9f, 1.5f, 4.2f});
+        shell.setCenter(c.boxCenter);
+        PhysicsWorld& w = PhysicsWorld::of(run);
+        w.flush();
+        btRigidBody* body = rb.body();
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->getCollisionShape()->isCompound(), c.compound);
+        if (!c.kinematic) {
+            EXPECT_NEAR(body->getCenterOfMassPosition().y(), 2 + c.centerOfMass.y, 1e-4);
+        }
+        // the roof, and a side turned with the body (its 4.2 m length now along X)
+        auto roof = w.raycast({0, 10, 0}, {0, -1, 0}, 20);
+        ASSERT_TRUE(roof);
+        EXPECT_NEAR(roof->point.y, 2 + c.boxCenter.y + 0.75f, 1e-3);
+        auto side = w.raycast({10, 2 + c.boxCenter.y, 0}, {-1, 0, 0}, 20);
+        ASSERT_TRUE(side);
+        EXPECT_NEAR(side->point.x, 2.1f, 1e-3);
+        EXPECT_EQ(side->collider, &shell);
+        // moved by its transform, the shape goes with it
+        o.transform().setPosition({0, 5, 0});
+        run.step(2); // a physics step (50 a second) falls in one of two frames
+        roof = w.raycast({0, 10, 0}, {0, -1, 0}, 20);
+        ASSERT_TRUE(roof);
+        EXPECT_NEAR(roof->point.y, 5 + c.boxCenter.y + 0.75f, 1e-3);
+        EXPECT_NEAR(o.transform().position().y, 5, 1e-4) << "the object stays where it was put";
+    }
+}
+
+// Path-driven cars and the static town never make a broadphase pair, so the narrowphase never
+// sees them; a car and a dynamic body do.
+TEST_F(PhysicsTest, KinematicCarMakesNoPairWithTheStaticTownButOneWithADynamicBody) {
+    box("road", {0, -0.5f, 0}, {100, 1, 10}, false, "road");
+    box("kerb", {0, 0.1f, 4.5f}, {100, 0.2f, 1}, false, "kerb");
+    GameObject& car = scene.createObject("car");
+    car.transform().setPosition({-20, 0.75f, 3.5f});
+    car.addComponent<Rigidbody>().setKinematic(true);
+    car.addComponent<BoxCollider>().setSize({2, 1.5f, 4});
+    GameObject& b = ball({20, 0.75f, 3.5f}, {0, 0, 0});
+    btOverlappingPairCache* pairs = world().bullet().getBroadphase()->getOverlappingPairCache();
+    auto pairsWithCar = [&] {
+        btCollisionObject* carBody = car.getComponent<Rigidbody>()->body();
+        int n = 0;
+        for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i) {
+            const btBroadphasePair& p = pairs->getOverlappingPairArray()[i];
+            n += p.m_pProxy0->m_clientObject == carBody || p.m_pProxy1->m_clientObject == carBody;
+        }
+        return n;
+    };
+    int most = 0;
+    for (float x = -20; x <= 0; x += 0.5f) {
+        car.transform().setPosition({x, 0.75f, 3.5f});
+        rt.step(1);
+        most = std::max(most, pairsWithCar());
+    }
+    EXPECT_EQ(most, 0) << "the car drove over the road and along the kerb";
+    car.transform().setPosition({20, 0.75f, 3.5f});
+    rt.step(1);
+    EXPECT_EQ(pairsWithCar(), 1) << "the ball standing where the car came";
+    EXPECT_TRUE(b.getComponent<Rigidbody>()->body());
 }
