@@ -1,14 +1,17 @@
 // The gameplay scene of a racing level with traffic cars on looping paths: one whole headless
 // frame against Bullet's bare step of the same world, and how the frame grows with the number of
-// moving cars (the goal: 100 cars at most 2.2 times the 50-car frame). The `BehindTheBus` frames
-// run the loop through the standing bus, where the cars are held up and stack one on another.
+// moving cars (the goal: 100 cars at most 2.2 times the 50-car frame, `BM_TrafficGrowth`). The
+// `BehindTheBus` frames run the loop through the standing bus, where the cars are held up and
+// stack one on another.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_setup.h"
 #include "engine/core/console.h"
@@ -26,6 +29,8 @@
 namespace {
 
 constexpr int kTrafficCars = 50;
+// Twice the cars may cost a little more than twice the frame (more of them meet), never much more.
+constexpr double kGoalRatio = 2.2;
 
 struct RacingWorld {
     engine::Runtime rt;
@@ -82,6 +87,42 @@ void BM_WholeFrameBehindTheBus(benchmark::State& state) { wholeFrames(state, tru
 constexpr int kFrames = 1800;
 BENCHMARK(BM_WholeFrame)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeFrameBehindTheBus)->Arg(50)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+// Microseconds a frame over `frames` frames of a fresh world of `cars` cars.
+double frameMicroseconds(int cars, bool throughTheBus, int frames) {
+    RacingWorld w(cars, throughTheBus);
+    if (!w.ready) return 0;
+    auto began = std::chrono::steady_clock::now();
+    w.rt.step(frames);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count() / frames;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The 50- and 100-car frames timed in turn, each iteration a fresh world of each, so that the
+// two see the same load on a shared machine: `vs_half_the_cars` is the ratio of their medians,
+// against `goal_ratio`.
+void BM_TrafficGrowth(benchmark::State& state) {
+    bool throughTheBus = state.range(0) != 0;
+    constexpr int kGrowthFrames = 600; // ten seconds: the cars go a good way round their loop
+    std::vector<double> half, full;
+    for (auto _ : state) {
+        half.push_back(frameMicroseconds(kTrafficCars, throughTheBus, kGrowthFrames));
+        full.push_back(frameMicroseconds(2 * kTrafficCars, throughTheBus, kGrowthFrames));
+        if (half.back() <= 0 || full.back() <= 0) return state.SkipWithError("the racing gameplay scene did not load");
+        state.SetIterationTime((half.back() + full.back()) * kGrowthFrames * 1e-6);
+    }
+    double ratio = median(full) / median(half);
+    state.counters["frame_us_50"] = median(half);
+    state.counters["frame_us_100"] = median(full);
+    state.counters["vs_half_the_cars"] = ratio;
+    state.counters["goal_ratio"] = kGoalRatio;
+    state.counters["meets_goal"] = ratio <= kGoalRatio;
+}
+BENCHMARK(BM_TrafficGrowth)->ArgName("behind_the_bus")->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BareBulletStep(benchmark::State& state) {
     RacingWorld w(kTrafficCars, false);

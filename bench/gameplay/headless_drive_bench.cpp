@@ -1,11 +1,14 @@
 // What `coachline --headless --start M,11,1 --autopilot --seconds 80` does, timed: level 11 of a
 // mode opened, the autopilot at the wheel, 80 s of the simulated clock. `times_real_time` is the
-// simulated time over the wall-clock time it took (the goal is 200 and more); `driven_m` shows the
-// bus drove the whole time and did not stand at an ended level.
+// simulated time over the wall-clock time it took, `slowest_times_real_time` the same for the slowest
+// drive of the run, which must reach `goal_times_real_time` (200) for `meets_goal`; `driven_m` shows
+// the bus drove the whole time and did not stand at an ended level.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/game_setup.h"
 #include "engine/core/console.h"
@@ -24,6 +27,8 @@
 namespace {
 
 constexpr double kSimulatedSeconds = 80;
+// A level of a few minutes checked in a second, and a night of scenario runs in minutes.
+constexpr double kGoalTimesRealTime = 200;
 
 void BM_HeadlessDrive(benchmark::State& state) {
     engine::Console::setEcho(false);
@@ -31,6 +36,7 @@ void BM_HeadlessDrive(benchmark::State& state) {
     std::string start = std::to_string(state.range(0)) + ",11,1";
     double driven = 0;
     bool ended = false;
+    std::vector<double> seconds; // wall-clock time of each drive
     for (auto _ : state) {
         auto began = std::chrono::steady_clock::now();
         {
@@ -58,12 +64,19 @@ void BM_HeadlessDrive(benchmark::State& state) {
             auto* gameplay = rt.findObjectOfType<game::GamePlay>();
             ended = !gameplay || gameplay->once;
         }
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        state.SetIterationTime(seconds);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        state.SetIterationTime(seconds.back());
     }
     if (ended) return state.SkipWithError("the level ended before the drive did: time a longer level");
-    state.counters["times_real_time"] =
-        benchmark::Counter(kSimulatedSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    double wall = 0;
+    for (double s : seconds) wall += s;
+    double times = kSimulatedSeconds * double(seconds.size()) / wall;
+    state.counters["times_real_time"] = times;
+    // the slowest drive of the run must make it too
+    double slowest = kSimulatedSeconds / *std::max_element(seconds.begin(), seconds.end());
+    state.counters["slowest_times_real_time"] = slowest;
+    state.counters["goal_times_real_time"] = kGoalTimesRealTime;
+    state.counters["meets_goal"] = slowest >= kGoalTimesRealTime;
     state.counters["driven_m"] = benchmark::Counter(driven, benchmark::Counter::kAvgIterations);
 }
 // 1 career by day, 2 career by night, 3 racing

@@ -1,10 +1,13 @@
 // Loading generated scene files of 10,000 and 20,000 objects against a plain JSON parse of the same
-// text. Goals: the load (read, parse, build, resolve references) takes at most twice the parse, and
-// twice the objects take at most 2.1 times as long (the load grows linearly with the file).
+// text. Goals: the load (read, parse, build, resolve references) takes at most 1.3 times the parse,
+// and twice the objects take at most 2.1 times as long (the load grows linearly with the file);
+// `BM_LoadGrowth` reports both against their goals.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -139,6 +142,55 @@ void BM_LoadScene(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LoadScene)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+constexpr double kGoalVsParse = 1.3; // building the objects costs under a third of parsing the text
+constexpr double kGoalVsHalf = 2.1;  // linear in the file, with a little room for the caches
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Each iteration parses and loads 10,000 objects, then 20,000, so that every figure of the ratios
+// sees the same load on a shared machine: `vs_parse` is the 20,000-object load over its parse,
+// `vs_half_the_objects` the 20,000-object load over the 10,000-object load (medians), each against
+// its `goal_`.
+void BM_LoadGrowth(benchmark::State& state) {
+    Fixture& f = fixture();
+    Runtime rt;
+    SceneReader reader(f.dir, rt.service<AssetLibrary>());
+    auto ms = [](auto&& work) {
+        auto began = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    };
+    std::vector<double> parse[2], load[2];
+    for (auto _ : state) {
+        double spent = 0;
+        for (int k = 0; k < 2; ++k) {
+            const int count = 10000 * (k + 1);
+            const std::string& text = f.text(count);
+            parse[k].push_back(ms([&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); }));
+            auto scene = std::make_unique<Scene>(rt, "big", -1);
+            std::vector<std::string> problems;
+            load[k].push_back(ms([&] { reader.readScene(*scene, Fixture::file(count), problems); }));
+            if (!problems.empty() || scene->objects().size() != static_cast<size_t>(count))
+                return state.SkipWithError(problems.empty() ? "wrong object count" : problems.front().c_str());
+            spent += parse[k].back() + load[k].back();
+        }
+        state.SetIterationTime(spent * 1e-3);
+    }
+    double vsParse = median(load[1]) / median(parse[1]);
+    double vsHalf = median(load[1]) / median(load[0]);
+    state.counters["load_ms_10k"] = median(load[0]);
+    state.counters["load_ms_20k"] = median(load[1]);
+    state.counters["vs_parse"] = vsParse;
+    state.counters["goal_vs_parse"] = kGoalVsParse;
+    state.counters["vs_half_the_objects"] = vsHalf;
+    state.counters["goal_vs_half"] = kGoalVsHalf;
+    state.counters["meets_goal"] = vsParse <= kGoalVsParse && vsHalf <= kGoalVsHalf;
+}
+BENCHMARK(BM_LoadGrowth)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
