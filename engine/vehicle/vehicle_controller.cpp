@@ -17,6 +17,9 @@ namespace {
 constexpr float kGravity = 9.81f;
 // Below this speed (km/h) the brake pedal selects reverse and the throttle selects forward.
 constexpr float kGearChangeSpeed = 1.0f;
+// Ground that leans more than this is a kerb's edge, not a road: streets climb 1 in 6 (9.5°) at
+// most, and a kerb's edge, bevelled or not, leans far more.
+const float kSteepestRoad = glm::radians(15.0f);
 
 // Bullet's own vehicle raycaster takes a trigger volume for "no ground"; this one sees only solid
 // things other than the chassis.
@@ -126,6 +129,7 @@ void VehicleController::bodyCreated(btRigidBody& body) {
         // Bullet's default of 6000 N cannot hold a heavy vehicle up
         w.m_maxSuspensionForce = 2 * mass * kGravity;
     }
+    for (Mount& m : mounts_) m.grounded = false;
     world.addAction(vehicle_.get());
 }
 
@@ -145,6 +149,7 @@ void VehicleController::fixedUpdate() {
         }
     }
     if (!vehicle_) return;
+    strikeKerbs();
     const float dt = static_cast<float>(gameObject().runtime().time().fixedDeltaTime());
     const float v = speedKmh();
 
@@ -181,6 +186,30 @@ void VehicleController::fixedUpdate() {
         vehicle_->setSteeringValue(m.steers ? glm::radians(steerAngle_) : 0, i);
     }
     if (throttle_ > 0 || brake_ > 0 || steer_ != 0) vehicle_->getRigidBody()->activate(true);
+}
+
+void VehicleController::strikeKerbs() {
+    btRigidBody* body = vehicle_->getRigidBody();
+    const int n = std::min(vehicle_->getNumWheels(), static_cast<int>(mounts_.size()));
+    float lost = 0; // share of the momentum
+    for (int i = 0; i < n; ++i) {
+        const btWheelInfo::RaycastInfo& ray = vehicle_->getWheelInfo(i).m_raycastInfo;
+        Mount& m = mounts_[size_t(i)];
+        Vec3 ground = fromBt(ray.m_contactPointWS);
+        if (ray.m_isInContact && m.grounded) {
+            float rise = ground.y - m.ground.y;
+            float run = glm::length(glm::vec2(ground.x - m.ground.x, ground.z - m.ground.z));
+            // a wheel meets a kerb on its bevel, or finds the top of a step under it (a rise under a
+            // millimetre is rounding)
+            bool kerb = ray.m_contactNormalWS.y() < std::cos(kSteepestRoad) || rise > std::tan(kSteepestRoad) * run;
+            if (rise > 0.001f && kerb) lost += std::min(kerbLoss * rise / wheelRadius, 1.0f) / float(n);
+        }
+        m.grounded = ray.m_isInContact;
+        m.ground = ground;
+    }
+    if (lost <= 0 || body->getInvMass() <= 0) return;
+    btVector3 v = body->getLinearVelocity();
+    body->applyCentralImpulse(-btVector3(v.x(), 0, v.z()) * (std::min(lost, 1.0f) / body->getInvMass()));
 }
 
 void VehicleController::lateUpdate() {

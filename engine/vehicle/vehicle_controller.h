@@ -23,6 +23,10 @@ class Rigidbody;
 // Inputs are held values: steer -1..1 (right positive), throttle 0..1, brake 0..1. Brake slows the
 // vehicle while it moves forward and, once it has nearly stopped, drives it in reverse gear;
 // throttle in reverse gear brakes first and then selects the forward gear again.
+//
+// Ray wheels touch the ground only under their centres, so by themselves they climb a kerb as
+// if it were not there: a wheel whose ground rises more steeply than a road does takes speed off
+// the vehicle as a tyre striking a kerb does (`kerbLoss`).
 class VehicleController : public Component, private PhysicsWorld::BodyObserver {
 public:
     VehicleController();
@@ -44,6 +48,9 @@ public:
     float steerSpeed = 2.5f;         // full lock per second
     float topSpeed = 80.0f;          // km/h
     float reverseTopSpeed = 18.0f;   // km/h
+    // Share of a wheel's part of the vehicle's momentum that it loses per wheel radius it climbs
+    // a kerb: half, so four wheels over a 0.15 m kerb take about an eighth of the speed.
+    float kerbLoss = 0.5f;
 
     void setInputs(float steer, float throttle, float brake);
     void setHandbrake(bool on) { handbrake_ = on; }
@@ -79,7 +86,8 @@ public:
             .field("maxSteerAngle", &VehicleController::maxSteerAngle)
             .field("steerSpeed", &VehicleController::steerSpeed)
             .field("topSpeed", &VehicleController::topSpeed)
-            .field("reverseTopSpeed", &VehicleController::reverseTopSpeed);
+            .field("reverseTopSpeed", &VehicleController::reverseTopSpeed)
+            .field("kerbLoss", &VehicleController::kerbLoss);
     }
 
 private:
@@ -88,11 +96,14 @@ private:
         Vec3 local{0, 0, 0};
         bool steers = false;
         bool drives = false;
+        bool grounded = false; // the wheel touched the ground at the last step
+        Vec3 ground{0, 0, 0};  // where
     };
 
     void bodyCreated(btRigidBody& body) override;
     void bodyDestroying(btRigidBody& body) override;
     void releaseVehicle();
+    void strikeKerbs();
 
     float steer_ = 0, throttle_ = 0, brake_ = 0;
     float steerAngle_ = 0; // smoothed, degrees

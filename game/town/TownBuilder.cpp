@@ -50,6 +50,10 @@ constexpr float kRoadY = 0.02f;
 constexpr float kPoolY = 0.035f;
 constexpr float kMarkY = 0.045f;
 constexpr float kKerb = 0.15f;
+// Width of the invisible bevel in front of every kerb: about where a tyre of the buses' 0.55 m
+// radius touches a 0.15 m kerb's edge, so a wheel rides up over the edge instead of through it,
+// and gentle enough (20°) that the drive of a bus pushing from a standstill lifts its wheels onto it.
+constexpr float kKerbBevel = 0.41f;
 constexpr float kFloor = 3.0f;
 
 const Color kGrass{0.42f, 0.64f, 0.33f, 1};
@@ -271,7 +275,9 @@ void TownBuilder::buildBlock(const RoadNetwork& net, int bx, int bz, Transform& 
     Vec3 c = net.blockCentre(bx, bz);
     GameObject& block = group("Block", parent);
     Transform& t = block.transform();
-    shape(t, "Pavement", MeshKind::Box, {c.x, kKerb * 0.5f, c.z}, {l.blockSize, kKerb, l.blockSize}, kPavement);
+    shape(t, "Pavement", MeshKind::Box, {c.x, kKerb * 0.5f, c.z}, {l.blockSize, kKerb, l.blockSize}, kPavement, 0, 0, true);
+    for (const Vec3& n : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)})
+        kerbBevel(t, c + n * (l.blockSize * 0.5f), n, l.blockSize);
     float inner = l.blockSize - 2 * l.pavementWidth;
     shape(t, "Lawn", MeshKind::Plane, {c.x, kKerb + 0.01f, c.z}, planeScale(inner, inner), kLawn);
 
@@ -292,6 +298,23 @@ void TownBuilder::buildBlock(const RoadNetwork& net, int bx, int bz, Transform& 
             tree(t, {foot.x, kKerb, foot.z}, rng);
         }
     }
+}
+
+void TownBuilder::kerbBevel(Transform& parent, const Vec3& kerbFace, const Vec3& outward, float length) {
+    const float thickness = 0.3f;
+    const float slope = std::atan2(kKerb, kKerbBevel);
+    // Yaw that turns +X outward, then a tilt about the kerb line so that +Y leans out from the kerb.
+    engine::Quat q = glm::angleAxis(std::atan2(-outward.z, outward.x), Vec3(0, 1, 0)) * glm::angleAxis(-slope, Vec3(0, 0, 1));
+    Vec3 up = q * Vec3(0, 1, 0);
+    Vec3 top = kerbFace + outward * (kKerbBevel * 0.5f) + Vec3(0, kKerb * 0.5f, 0);
+    GameObject& o = gameObject().scene().createObject("KerbBevel");
+    o.setActive(false);
+    o.transform().setParent(&parent, false);
+    o.transform().setLocalPosition(top - up * (thickness * 0.5f));
+    o.transform().setLocalRotation(q);
+    // past the corners too, so a wheel cutting a corner meets a bevel on either side
+    o.addComponent<engine::BoxCollider>().setSize({std::hypot(kKerbBevel, kKerb), thickness, length + 2 * kKerbBevel});
+    o.setActive(true);
 }
 
 void TownBuilder::buildBuildings(const RoadNetwork& net, int bx, int bz, Rng& rng, Transform& parent) {

@@ -88,6 +88,37 @@ TEST(TownBuilder, TheGroundCarriesThingsAtRoadLevelEverywhereOnTheGrid) {
     EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
 }
 
+// Wheels find the pavement at its kerb's height, and in front of every kerb a slope down to the
+// road; the depot's yard is at road level, so its gate has no kerb.
+TEST(TownBuilder, PavementsAreSolidAtKerbHeightWithASlopeDownToTheRoad) {
+    TownFixture f;
+    RoadNetwork net = f.town->network();
+    const TownLayout& l = net.layout();
+    auto& physics = engine::PhysicsWorld::of(f.rt);
+    auto groundAt = [&](const Vec3& p) {
+        auto hit = physics.raycast(p + Vec3(0, 30, 0), {0, -1, 0}, 40);
+        return hit ? hit->point.y : -1.0f;
+    };
+    for (int bz = 0; bz < l.blocksZ; ++bz)
+        for (int bx = 0; bx < l.blocksX; ++bx) {
+            SCOPED_TRACE(::testing::Message() << "block " << bx << "," << bz);
+            Vec3 c = net.blockCentre(bx, bz);
+            bool depot = bx == f.town->depot().blockX && bz == f.town->depot().blockZ;
+            for (const Vec3& n : {Vec3(1, 0, 0), Vec3(0, 0, -1)}) {
+                Vec3 kerb = c + n * (l.blockSize * 0.5f);
+                EXPECT_NEAR(groundAt(kerb - n * (l.pavementWidth * 0.5f)), depot ? 0.0f : 0.15f, 1e-3f);
+                float slope = groundAt(kerb + n * 0.2f);
+                if (depot) {
+                    EXPECT_NEAR(slope, 0.0f, 1e-3f);
+                } else {
+                    EXPECT_GT(slope, 0.03f);
+                    EXPECT_LT(slope, 0.12f);
+                }
+                EXPECT_NEAR(groundAt(kerb + n * 0.6f), 0.0f, 1e-3f) << "the road beyond the slope";
+            }
+        }
+}
+
 TEST(TownBuilder, BuildingsAreSolidAndBlockARayAcrossTheirBlock) {
     TownFixture f;
     RoadNetwork net = f.town->network();
