@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene_io/scene_files.h"
@@ -26,13 +27,14 @@ using engine::Vec3;
 // A town of two blocks: the depot in the eastern one and, west of it, a block whose pavement
 // runs from x = -74 to -6 and z = -34 to 34 (the builder's default sizes), with the ring road and
 // open grass round it. The block is a park (nothing solid on it) or lots of buildings set back
-// from the kerb by the pavement's width. The bus is the real city bus.
+// from the kerb by the pavement's width. The bus is one of the game's six drivable buses.
 struct KerbWorld {
     engine::ConsoleCapture console;
     engine::Runtime rt;
     engine::GameObject* bus = nullptr;
     engine::VehicleController* vehicle = nullptr;
     float roadHeight = 0; // the bus's height standing on the open grass
+    float halfLength = 0; // of the bus's body
 
     static constexpr float kNorthKerb = 34;
     static constexpr float kSouthKerb = -34;
@@ -40,7 +42,7 @@ struct KerbWorld {
     static constexpr float kBuildingFront = 30; // the north faces of the northern row of buildings
     static constexpr float kBlockX = -40;       // the block's middle
 
-    explicit KerbWorld(bool buildings) {
+    explicit KerbWorld(bool buildings, int busNumber = 1) {
         registerEverything();
         auto& files = engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
         rt.createScene("kerbs");
@@ -57,9 +59,10 @@ struct KerbWorld {
         EXPECT_EQ(block, Vec3(kBlockX, 0, 0));
         EXPECT_EQ(layout.blockSize * 0.5f, kNorthKerb);
         EXPECT_EQ(kNorthKerb - layout.pavementWidth, kBuildingFront);
-        bus = files.instantiatePrefab("prefabs/buses/bus_1.json");
+        bus = files.instantiatePrefab("prefabs/buses/bus_" + std::to_string(busNumber) + ".json");
         if (!bus) return;
         vehicle = bus->getComponent<engine::VehicleController>();
+        halfLength = bus->getComponent<engine::BoxCollider>()->size().z * 0.5f;
         place({-12, 0, -150}, {0, 0, 1});
         roadHeight = at().y;
     }
@@ -119,10 +122,11 @@ const KerbCase kKerbCases[] = {
 };
 
 // Runs the bus's controls once a frame until `done`, for at most `seconds`, keeping the lowest
-// its roof came (1 upright) and the frames it took.
+// its roof came (1 upright), the fastest it pitched or rolled (rad/s) and the frames it took.
 struct Drive {
     KerbWorld& w;
     float lowest = 1;
+    float rocked = 0;
     int frames = 0;
 
     template <class Control, class Done>
@@ -131,6 +135,8 @@ struct Drive {
             control();
             w.rt.step();
             lowest = std::min(lowest, w.upright());
+            Vec3 spin = w.bus->getComponent<engine::Rigidbody>()->angularVelocity();
+            rocked = std::max(rocked, glm::length(Vec3(spin.x, 0, spin.z)));
         }
         return done();
     }
@@ -139,8 +145,8 @@ struct Drive {
 // A light foot on the throttle over the kerb, as a driver eases a bus up one.
 constexpr float kPedal = 0.3f;
 
-void rideOverTheKerb(const KerbCase& c) {
-    KerbWorld w(false);
+void rideOverTheKerb(int busNumber, const KerbCase& c) {
+    KerbWorld w(false, busNumber);
     ASSERT_TRUE(w.vehicle);
     const float a = glm::radians(c.angle);
     const Vec3 way{-std::cos(a), 0, -std::sin(a)};
@@ -153,10 +159,12 @@ void rideOverTheKerb(const KerbCase& c) {
     ASSERT_LT(w.raised(), 0.03f);
     const float before = w.speed();
     const int climbFrom = drive.frames;
+    drive.rocked = 0;
     ASSERT_TRUE(drive([&] { w.vehicle->setInputs(0, kPedal, 0); }, [&] { return w.wheelsNorthOfKerb().second < -0.5f; }, 20))
         << "the rear wheels climb too";
     const int climbFrames = drive.frames - climbFrom;
     const float after = w.speed();
+    const float jolt = drive.rocked;
     w.rt.runFor(0.5);
     EXPECT_NEAR(w.raised(), 0.15f, 0.04f) << "the bus stands on the pavement";
     EXPECT_EQ(w.vehicle->wheelsOnGround(), 4);
@@ -184,15 +192,17 @@ void rideOverTheKerb(const KerbCase& c) {
     const int flatFrom = flat.frames;
     flat([&] { w.vehicle->setInputs(0, kPedal, 0); }, [&] { return flat.frames - flatFrom >= climbFrames; }, 20);
     const float flatAfter = w.speed();
+    EXPECT_GT(jolt, std::max(0.1f, 4 * flat.rocked)) << "the kerb is felt: it pitches and rolls the bus as the flat does not";
     EXPECT_LT(after - before, flatAfter - flatBefore - 0.1f * before) << "the kerb takes a tenth of the speed and more";
     EXPECT_GT(after, 0.3f * before) << "but does not stop the bus";
 }
 
 TEST(Kerbs, TheBusRidesUpAKerbAtAJoltThatSlowsItAndComesDownAgainUpright) {
-    for (const KerbCase& c : kKerbCases) {
-        SCOPED_TRACE(c.name);
-        rideOverTheKerb(c);
-    }
+    for (int busNumber = 1; busNumber <= 6; ++busNumber)
+        for (const KerbCase& c : kKerbCases) {
+            SCOPED_TRACE(::testing::Message() << "bus " << busNumber << ", " << c.name);
+            rideOverTheKerb(busNumber, c);
+        }
 }
 
 // Stopped with a wheel or two on the kerb and the others on the road, the bus drives on, backs
@@ -205,7 +215,7 @@ struct StraddleCase {
 };
 
 const StraddleCase kStraddleCases[] = {
-    {"alongside, driven on", false, 0, 1, 0, StraddleCase::Moved},
+    {"alongside, driven on", false, 0, 0.5f, 0, StraddleCase::Moved},
     {"alongside, backed away", false, 0, 0, 1, StraddleCase::Moved},
     {"alongside, steered off onto the road", false, 1, 0.6f, 0, StraddleCase::OnTheRoad},
     {"alongside, steered up onto the pavement", false, -1, 0.6f, 0, StraddleCase::OnThePavement},
@@ -214,88 +224,105 @@ const StraddleCase kStraddleCases[] = {
     {"across, backed off steering", true, 1, 0, 1, StraddleCase::OnTheRoad},
 };
 
-TEST(Kerbs, ABusStraddlingTheKerbIsNeverTrapped) {
-    for (const StraddleCase& c : kStraddleCases) {
-        SCOPED_TRACE(c.name);
-        KerbWorld w(false);
-        ASSERT_TRUE(w.vehicle);
-        if (c.across) {
-            // heading south with the front axle 1.5 m past the kerb's face
-            w.place({-20, 0, KerbWorld::kNorthKerb + 2.1f}, {0, 0, -1});
-        } else {
-            // heading west, the left wheels 0.6 m inside the kerb's face
-            w.place({-20, 0, KerbWorld::kNorthKerb + 0.5f}, {-1, 0, 0});
-        }
-        auto [nearest, farthest] = w.wheelsNorthOfKerb();
-        ASSERT_LT(nearest, 0) << "some wheels on the pavement";
-        ASSERT_GT(farthest, kBevel) << "and some on the road";
-        ASSERT_EQ(w.vehicle->wheelsOnGround(), 4);
-        ASSERT_LT(std::abs(w.speed()), 0.5f) << "at a standstill";
-
-        Vec3 from = w.at();
-        Drive drive{w};
-        drive([&] { w.vehicle->setInputs(c.steer, c.throttle, c.brake); }, [] { return false; }, 6);
-        std::tie(nearest, farthest) = w.wheelsNorthOfKerb();
-        EXPECT_GT(glm::length(w.at() - from), 5) << "the bus got going";
-        EXPECT_GT(std::abs(w.speed()), 3) << "and is still going";
-        EXPECT_GT(drive.lowest, 0.95f) << "upright all the way";
-        EXPECT_EQ(w.vehicle->wheelsOnGround(), 4);
-        if (c.end == StraddleCase::OnTheRoad) {
-            EXPECT_GT(nearest, kBevel);
-            EXPECT_LT(w.raised(), 0.03f);
-        } else if (c.end == StraddleCase::OnThePavement) {
-            EXPECT_LT(farthest, 0);
-            EXPECT_NEAR(w.raised(), 0.15f, 0.04f);
-        }
+void startStraddling(int busNumber, const StraddleCase& c) {
+    KerbWorld w(false, busNumber);
+    ASSERT_TRUE(w.vehicle);
+    if (c.across) {
+        // heading south with the front axle 1.5 m past the kerb's face
+        w.place({-20, 0, KerbWorld::kNorthKerb + 2.1f}, {0, 0, -1});
+    } else {
+        // heading west, the left wheels 0.6 m inside the kerb's face
+        w.place({-20, 0, KerbWorld::kNorthKerb + 0.5f}, {-1, 0, 0});
     }
+    auto [nearest, farthest] = w.wheelsNorthOfKerb();
+    ASSERT_LT(nearest, 0) << "some wheels on the pavement";
+    ASSERT_GT(farthest, kBevel) << "and some on the road";
+    ASSERT_EQ(w.vehicle->wheelsOnGround(), 4);
+    ASSERT_LT(std::abs(w.speed()), 0.5f) << "at a standstill";
+
+    Vec3 from = w.at();
+    Drive drive{w};
+    drive([&] { w.vehicle->setInputs(c.steer, c.throttle, c.brake); }, [] { return false; }, 6);
+    std::tie(nearest, farthest) = w.wheelsNorthOfKerb();
+    EXPECT_GT(glm::length(w.at() - from), 5) << "the bus got going";
+    EXPECT_GT(std::abs(w.speed()), 3) << "and is still going";
+    EXPECT_GT(drive.lowest, 0.95f) << "upright all the way";
+    EXPECT_EQ(w.vehicle->wheelsOnGround(), 4);
+    if (c.end == StraddleCase::OnTheRoad) {
+        EXPECT_GT(nearest, kBevel);
+        EXPECT_LT(w.raised(), 0.03f);
+    } else if (c.end == StraddleCase::OnThePavement) {
+        EXPECT_LT(farthest, 0);
+        EXPECT_NEAR(w.raised(), 0.15f, 0.04f);
+    }
+}
+
+TEST(Kerbs, ABusStraddlingTheKerbIsNeverTrapped) {
+    for (int busNumber = 1; busNumber <= 6; ++busNumber)
+        for (const StraddleCase& c : kStraddleCases) {
+            SCOPED_TRACE(::testing::Message() << "bus " << busNumber << ", " << c.name);
+            startStraddling(busNumber, c);
+        }
 }
 
 // Up the kerb and into the front of a building: the wall stops the bus without a shudder, held
 // throttle neither climbs it nor tips the bus, and reversing with the wheel turned gets it away.
-TEST(Kerbs, ABuildingStopsTheBusCleanlyAndReversingSteeredGetsItAway) {
-    for (float angle : {90.0f, 60.0f}) {
-        for (float steer : {-1.0f, 1.0f}) {
-            SCOPED_TRACE(::testing::Message() << angle << "° to the wall, reversing with steer " << steer);
-            KerbWorld w(true);
-            ASSERT_TRUE(w.vehicle);
-            const float a = glm::radians(angle);
-            const Vec3 way{-std::cos(a), 0, -std::sin(a)};
-            w.place(Vec3(KerbWorld::kBlockX, 0, KerbWorld::kBuildingFront) - way * 50.0f, way);
-            Drive drive{w};
-            auto front = [&] { return w.bus->transform().transformPoint({0, 1, 5.6f}).z - KerbWorld::kBuildingFront; };
-            ASSERT_TRUE(drive([&] { w.cruise(30); }, [&] { return front() < 1; }, 30)) << "drove up to the building";
-            drive([&] { w.vehicle->setInputs(0, 1, 0); }, [] { return false; }, 2);
+void pushIntoTheWall(int busNumber, float angle, float steer) {
+    KerbWorld w(true, busNumber);
+    ASSERT_TRUE(w.vehicle);
+    const float a = glm::radians(angle);
+    const Vec3 way{-std::cos(a), 0, -std::sin(a)};
+    w.place(Vec3(KerbWorld::kBlockX, 0, KerbWorld::kBuildingFront) - way * 50.0f, way);
+    Drive drive{w};
+    // the body's corner nearest the wall, how far from it
+    auto front = [&] {
+        float nearest = 1e9f;
+        for (float x : {-1.2f, 1.2f})
+            for (float z : {-w.halfLength, w.halfLength})
+                nearest = std::min(nearest, w.bus->transform().transformPoint({x, 1, z}).z);
+        return nearest - KerbWorld::kBuildingFront;
+    };
+    ASSERT_TRUE(drive([&] { w.cruise(30); }, [&] { return front() < 1; }, 30)) << "drove up to the building";
+    drive([&] { w.vehicle->setInputs(0, 1, 0); }, [] { return false; }, 2);
 
-            // a second more of full throttle against the wall
-            Vec3 least = w.at(), most = w.at();
-            float fastest = 0, spin = 0;
-            drive(
-                [&] {
-                    w.vehicle->setInputs(0, 1, 0);
-                    least = glm::min(least, w.at());
-                    most = glm::max(most, w.at());
-                    fastest = std::max(fastest, std::abs(w.speed()));
-                    spin = std::max(spin, glm::length(w.bus->getComponent<engine::Rigidbody>()->angularVelocity()));
-                },
-                [] { return false; }, 1);
-            if (angle == 90) {
-                EXPECT_LT(glm::length(most - least), 0.05f) << "stopped dead, no shudder";
-                EXPECT_LT(fastest, 1) << "no creeping along the wall";
-            }
-            EXPECT_LT(spin, 0.1f) << "no rocking";
-            EXPECT_GT(front(), -0.3f) << "the wall holds the bus";
-            EXPECT_LT(w.raised(), 0.25f) << "no climbing the wall";
-            EXPECT_LT(std::abs(w.bus->transform().forward().y), 0.03f) << "nose level";
-            EXPECT_GT(drive.lowest, 0.95f) << "upright";
-
-            double start = w.rt.time().time();
-            drive([&] { w.vehicle->setInputs(steer, 0, 1); }, [&] { return front() > 4; }, 5);
-            EXPECT_GT(front(), 4) << "backed away from the wall";
-            EXPECT_LT(w.rt.time().time() - start, 4.0) << "within a few seconds";
-            EXPECT_LT(w.speed(), -2) << "reversing";
-            EXPECT_GT(drive.lowest, 0.95f);
-        }
+    // a second more of full throttle against the wall
+    Vec3 least = w.at(), most = w.at();
+    float fastest = 0, spin = 0;
+    drive(
+        [&] {
+            w.vehicle->setInputs(0, 1, 0);
+            least = glm::min(least, w.at());
+            most = glm::max(most, w.at());
+            fastest = std::max(fastest, std::abs(w.speed()));
+            spin = std::max(spin, glm::length(w.bus->getComponent<engine::Rigidbody>()->angularVelocity()));
+        },
+        [] { return false; }, 1);
+    if (angle == 90) {
+        EXPECT_LT(glm::length(most - least), 0.05f) << "stopped dead, no shudder";
+        EXPECT_LT(fastest, 1) << "no creeping along the wall";
     }
+    EXPECT_LT(spin, 0.1f) << "no rocking";
+    EXPECT_GT(front(), -0.3f) << "the wall holds the bus";
+    EXPECT_LT(w.raised(), 0.25f) << "no climbing the wall";
+    EXPECT_LT(std::abs(w.bus->transform().forward().y), 0.06f) << "nose level (the pavement under the front wheels tilts it a little)";
+    EXPECT_GT(drive.lowest, 0.95f) << "upright";
+
+    double start = w.rt.time().time();
+    drive([&] { w.vehicle->setInputs(steer, 0, 1); }, [&] { return front() > 4; }, 5);
+    EXPECT_GT(front(), 4) << "backed away from the wall";
+    EXPECT_LT(w.rt.time().time() - start, 4.0) << "within a few seconds";
+    EXPECT_LT(w.speed(), -2) << "reversing";
+    EXPECT_GT(drive.lowest, 0.95f);
+}
+
+TEST(Kerbs, ABuildingStopsTheBusCleanlyAndReversingSteeredGetsItAway) {
+    for (int busNumber = 1; busNumber <= 6; ++busNumber)
+        for (float angle : {90.0f, 60.0f})
+            for (float steer : {-1.0f, 1.0f}) {
+                SCOPED_TRACE(::testing::Message() << "bus " << busNumber << ", " << angle << "° to the wall, reversing with steer "
+                                                  << steer);
+                pushIntoTheWall(busNumber, angle, steer);
+            }
 }
 
 } // namespace
