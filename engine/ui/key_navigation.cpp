@@ -122,7 +122,12 @@ void KeyNavigation::keysTaken(Runtime& runtime) { focusOf(runtime).answeredFrame
 
 void KeyNavigation::update() {
     Runtime& runtime = gameObject().runtime();
-    if (current(runtime) != this) return;
+    if (KeyNavigation* top = current(runtime); top != this) {
+        // A pop-up with a frame of its own answers now: this panel's frame would show round a
+        // button under it.
+        if (top && focusFrame && top->focusFrame != focusFrame) focusFrame->setActive(false);
+        return;
+    }
     const Input& input = Input::of(runtime);
     KeyFocus& focus = focusOf(runtime);
     bool& keysInUse = focus.keysInUse;

@@ -21,7 +21,8 @@ class Button;
 // either. Keys listed in `shortcutKeys` press the button at the same place in `shortcutButtons`
 // (the garage's arrows). Of several panels on screen the one enabled last takes the keys, so a
 // pop-up over a panel answers first. The focus frame is placed round the focused button once the
-// keyboard is used, and hidden again by a pointer press.
+// keyboard is used, and hidden again by a pointer press or while a pop-up with a frame of its own
+// takes the keys.
 class KeyNavigation : public Component {
 public:
     Ref<Button> backButton;

@@ -232,6 +232,28 @@ TEST_F(CutSceneTest, ChainedCutScenesStartTheNextFirstAndStillHideTheOverlayAndS
     EXPECT_EQ(GameManager::instance->autotyping->cointaintxt[0]->text(), level->objective[0]);
 }
 
+// While the bus stop's cut scene plays the HUD's texts and pop-ups leave its picture to it (the
+// pause button stays), and they are back for the drive on after it.
+TEST_F(CutSceneTest, TheHudsTextsGiveWayToACutSceneAndComeBackAfterIt) {
+    press("Canvas/StartPanel/Ok");
+    rt.step(2);
+    press("Canvas/StartEngine");
+    rt.step(2);
+    gameplay().SetSeatBeltDetails();
+    rt.step(1);
+    const char* hidden[] = {"Canvas/Timer", "Canvas/Level", "Canvas/Coins", "Canvas/SeatBeltPanel"};
+    object("DayLevels/Level2/StopCutScene").setActive(true);
+    rt.step(2);
+    ASSERT_TRUE(active("Canvas/CutSceneCanvas"));
+    for (const char* path : hidden) EXPECT_FALSE(active(path)) << path;
+    EXPECT_TRUE(active("Canvas/Pause"));
+    for (int frame = 0; frame < 60 * 20 && active("Canvas/CutSceneCanvas"); ++frame) rt.step(1);
+    ASSERT_FALSE(active("Canvas/CutSceneCanvas"));
+    rt.step(1);
+    for (const char* path : {"Canvas/Timer", "Canvas/Level", "Canvas/Coins"}) EXPECT_TRUE(active(path)) << path;
+    EXPECT_TRUE(active("Canvas/InGameMessagePanel"));
+}
+
 TEST_F(CutSceneTest, AMessageTheLevelDoesNotHaveIsReportedAndNothingIsShown) {
     auto& scene = cutScene("Talky");
     scene.isShowMessageAfterCutSceneComplete = true;

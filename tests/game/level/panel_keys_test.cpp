@@ -114,6 +114,22 @@ TEST_F(PanelKeys, AWholeLevelIsPlayedByKeysAlone) {
     }
 }
 
+// The doubling offer comes with a focus frame of its own: the complete panel's frame under it
+// goes while the offer takes the keys, so only one gold frame is on screen.
+TEST_F(PanelKeys, APopUpWithItsOwnFrameHidesTheFrameOfThePanelUnderIt) {
+    openLevel("1,2,1");
+    press("Canvas/StartPanel/Ok");
+    gameplay().winGame();
+    waitFor("Canvas/LevelCompletePanel");
+    rt.runFor(0.2);
+    tap("left");
+    EXPECT_TRUE(active("Canvas/FocusFrame")) << "the arrow shows the complete panel's frame";
+    waitFor("AdsManager/AdsCanvas/RewardedInterPanel");
+    rt.step(2);
+    EXPECT_FALSE(active("Canvas/FocusFrame"));
+    EXPECT_TRUE(active("AdsManager/AdsCanvas/FocusFrame")) << "the offer's own frame";
+}
+
 // Space brakes and presses no panel button; the pad's A (the controller's brake too) presses only
 // when it goes down after the panel opened. A driver holding either as a panel opens over the road
 // presses nothing, however long it is held and when it is let go.

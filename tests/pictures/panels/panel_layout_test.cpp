@@ -156,6 +156,14 @@ TEST_F(PanelLayout, GameplayPanelsKeepClearOfTheHudOfEachOtherAndOfTheAds) {
         {"message_night", "2,2,1", true, [](game::GamePlay&) { showMessage(1); }, false},
         {"seat_belt_check", "1,1,1", true, [](game::GamePlay& g) { g.SetSeatBeltDetails(); }, false},
         {"seat_belt_check_night", "2,1,1", true, [](game::GamePlay& g) { g.SetSeatBeltDetails(); }, false},
+        {"paused_over_the_seat_belt_check", "1,1,1", true, [](game::GamePlay& g) {
+             g.SetSeatBeltDetails();
+             g.PausebtnPressed();
+         }, true},
+        {"won_over_the_message", "1,2,1", true, [](game::GamePlay& g) {
+             showMessage(1);
+             g.winGame();
+         }, true},
         {"settings", "1,1,1", true, [](game::GamePlay& g) {
              g.PausebtnPressed();
              clickAt(g, "Canvas/PausePanel/Settings");
