@@ -24,10 +24,11 @@ namespace {
 
 using engine::Vec3;
 
-// A town of two blocks: the depot in the eastern one and, west of it, a block whose pavement
-// runs from x = -74 to -6 and z = -34 to 34 (the builder's default sizes), with the ring road and
-// open grass round it. The block is a park (nothing solid on it) or lots of buildings set back
-// from the kerb by the pavement's width. The bus is one of the game's six drivable buses.
+// A town of two blocks: the depot in the eastern one (a low wall round its yard, the gate in the
+// south side) and, west of it, a block whose pavement runs from x = -74 to -6 and z = -34 to 34
+// (the builder's default sizes), with the ring road and open grass round it. The block is a park
+// (nothing solid on it) or lots of buildings set back from the kerb by the pavement's width. The
+// bus is one of the game's six drivable buses.
 struct KerbWorld {
     engine::ConsoleCapture console;
     engine::Runtime rt;
@@ -41,6 +42,7 @@ struct KerbWorld {
     static constexpr float kWestKerb = -74;
     static constexpr float kBuildingFront = 30; // the north faces of the northern row of buildings
     static constexpr float kBlockX = -40;       // the block's middle
+    static constexpr float kDepotBackWall = 33.15f; // the north face of the depot yard's wall
 
     explicit KerbWorld(bool buildings, int busNumber = 1) {
         registerEverything();
@@ -59,6 +61,7 @@ struct KerbWorld {
         EXPECT_EQ(block, Vec3(kBlockX, 0, 0));
         EXPECT_EQ(layout.blockSize * 0.5f, kNorthKerb);
         EXPECT_EQ(kNorthKerb - layout.pavementWidth, kBuildingFront);
+        EXPECT_EQ(builder.depot().outward, Vec3(0, 0, -1)) << "the depot's gate faces south, its back wall north";
         bus = files.instantiatePrefab("prefabs/buses/bus_" + std::to_string(busNumber) + ".json");
         if (!bus) return;
         vehicle = bus->getComponent<engine::VehicleController>();
@@ -265,14 +268,26 @@ TEST(Kerbs, ABusStraddlingTheKerbIsNeverTrapped) {
         }
 }
 
-// Up the kerb and into the front of a building: the wall stops the bus without a shudder, held
-// throttle neither climbs it nor tips the bus, and reversing with the wheel turned gets it away.
-void pushIntoTheWall(int busNumber, float angle, float steer) {
+// Up the kerb and into the front of a building, or into the depot's low wall: the wall stops the
+// bus without a shudder, held throttle neither climbs it nor tips the bus, and reversing with the
+// wheel turned gets it away.
+// Things that face north across the open ground: where the bus meets them, their face's z.
+struct Wall {
+    const char* name;
+    Vec3 at;
+};
+
+const Wall kWalls[] = {
+    {"a building behind a kerb", {KerbWorld::kBlockX, 0, KerbWorld::kBuildingFront}},
+    {"the depot's low back wall", {40, 0, KerbWorld::kDepotBackWall}},
+};
+
+void pushIntoTheWall(int busNumber, const Wall& wall, float angle, float steer) {
     KerbWorld w(true, busNumber);
     ASSERT_TRUE(w.vehicle);
     const float a = glm::radians(angle);
     const Vec3 way{-std::cos(a), 0, -std::sin(a)};
-    w.place(Vec3(KerbWorld::kBlockX, 0, KerbWorld::kBuildingFront) - way * 50.0f, way);
+    w.place(wall.at - way * 50.0f, way);
     Drive drive{w};
     // the body's corner nearest the wall, how far from it
     auto front = [&] {
@@ -280,9 +295,9 @@ void pushIntoTheWall(int busNumber, float angle, float steer) {
         for (float x : {-1.2f, 1.2f})
             for (float z : {-w.halfLength, w.halfLength})
                 nearest = std::min(nearest, w.bus->transform().transformPoint({x, 1, z}).z);
-        return nearest - KerbWorld::kBuildingFront;
+        return nearest - wall.at.z;
     };
-    ASSERT_TRUE(drive([&] { w.cruise(30); }, [&] { return front() < 1; }, 30)) << "drove up to the building";
+    ASSERT_TRUE(drive([&] { w.cruise(30); }, [&] { return front() < 1; }, 30)) << "drove up to the wall";
     drive([&] { w.vehicle->setInputs(0, 1, 0); }, [] { return false; }, 2);
 
     // a second more of full throttle against the wall
@@ -315,14 +330,15 @@ void pushIntoTheWall(int busNumber, float angle, float steer) {
     EXPECT_GT(drive.lowest, 0.95f);
 }
 
-TEST(Kerbs, ABuildingStopsTheBusCleanlyAndReversingSteeredGetsItAway) {
+TEST(Kerbs, AWallStopsTheBusCleanlyAndReversingSteeredGetsItAway) {
     for (int busNumber = 1; busNumber <= 6; ++busNumber)
-        for (float angle : {90.0f, 60.0f})
-            for (float steer : {-1.0f, 1.0f}) {
-                SCOPED_TRACE(::testing::Message() << "bus " << busNumber << ", " << angle << "° to the wall, reversing with steer "
-                                                  << steer);
-                pushIntoTheWall(busNumber, angle, steer);
-            }
+        for (const Wall& wall : kWalls)
+            for (float angle : {90.0f, 60.0f})
+                for (float steer : {-1.0f, 1.0f}) {
+                    SCOPED_TRACE(::testing::Message() << "bus " << busNumber << ", " << wall.name << " at " << angle
+                                                      << "°, reversing with steer " << steer);
+                    pushIntoTheWall(busNumber, wall, angle, steer);
+                }
 }
 
 } // namespace
