@@ -33,7 +33,9 @@ GLASS = "#22303a"
 TYRE = "#181818"
 HUB = "#9aa3ab"
 HEAD_LAMP = "#fff6d8"
-TAIL_LAMP = "#e0201a"
+NIGHT_PAINT_GLOW = 0.35  # the livery at night: bright enough to read against the road, still darker than by day
+MAP_MARKER = "#fff4b0"  # the bus on the minimap: pale yellow, apart from the blue route line and the roofs
+TAIL_LAMP = "#ff2a1e"
 
 # Bus number, name, outline, livery and what the garage says of it. Lengths and heights are
 # metres; `wheels` are the front and rear axle positions along the bus; `speed` is km/h.
@@ -53,7 +55,7 @@ BUSES = [
 ]
 
 
-def shape(name, mesh, pos, scale, color=None, material=None, rotation=None, emission=None, id=None):
+def shape(name, mesh, pos, scale, color=None, material=None, rotation=None, emission=None, id=None, map_only=False):
     fields = {"mesh": mesh}
     if material:
         fields["material"] = material
@@ -61,6 +63,8 @@ def shape(name, mesh, pos, scale, color=None, material=None, rotation=None, emis
         fields["color"] = color
     if emission is not None:
         fields["emission"] = emission
+    if map_only:
+        fields["mapOnly"] = True
     o = {"name": name, "transform": {"position": [round(v, 3) for v in pos], "scale": [round(v, 3) for v in scale]},
          "components": [{"type": "Shape", "fields": fields}]}
     if rotation:
@@ -108,14 +112,25 @@ def door(bus, z):
     return [box("Doorway", x + 0.015, BOTTOM + h / 2 + 0.15, z, 0.02, h, 1.0, color="#0c0f12"), leaf]
 
 
-def lamps(bus, front, back, y):
+def lamps(bus, front, back, y, brake_y):
+    """The lamp lenses, in their lit colours: VehicleLamps dims and lights them by day, night and
+    braking. The brake lamp high in the middle of the back shows only while the bus brakes."""
     w = bus["width"] / 2 - 0.35
     return [
-        box("HeadLampL", -w, y, front + 0.02, 0.4, 0.2, 0.06, color=HEAD_LAMP, emission=1),
-        box("HeadLampR", w, y, front + 0.02, 0.4, 0.2, 0.06, color=HEAD_LAMP, emission=1),
-        box("TailLampL", -w - 0.05, y + 0.2, back - 0.02, 0.25, 0.45, 0.06, color=TAIL_LAMP, emission=0.8),
-        box("TailLampR", w + 0.05, y + 0.2, back - 0.02, 0.25, 0.45, 0.06, color=TAIL_LAMP, emission=0.8),
+        box("HeadLampL", -w, y, front + 0.02, 0.4, 0.2, 0.06, color=HEAD_LAMP, emission=1, id="headL"),
+        box("HeadLampR", w, y, front + 0.02, 0.4, 0.2, 0.06, color=HEAD_LAMP, emission=1, id="headR"),
+        box("TailLampL", -w - 0.05, y + 0.2, back - 0.02, 0.25, 0.45, 0.06, color=TAIL_LAMP, emission=1, id="tailL"),
+        box("TailLampR", w + 0.05, y + 0.2, back - 0.02, 0.25, 0.45, 0.06, color=TAIL_LAMP, emission=1, id="tailR"),
+        box("BrakeLamp", 0, brake_y, back - 0.02, 0.9, 0.12, 0.06, color=TAIL_LAMP, emission=1, id="brakeC"),
     ]
+
+
+def lamp_switch(**refs):
+    """The VehicleLamps of a bus: its lenses, and what tells it the bus brakes or lights up."""
+    fields = {"headLamps": [{"ref": "headL"}, {"ref": "headR"}], "tailLamps": [{"ref": "tailL"}, {"ref": "tailR"}],
+              "brakeLamps": [{"ref": "brakeC"}]}
+    fields.update(refs)
+    return {"type": "VehicleLamps", "fields": fields}
 
 
 def body_parts(bus):
@@ -201,7 +216,8 @@ def body_parts(bus):
     if key in ("school", "minibus"):
         parts.append(box("RearWindow", 0, BOTTOM + H - 0.9, back - 0.02, W - 0.6, 0.7, 0.05, color=GLASS))
     parts += door(bus, door_z)
-    parts += lamps(bus, lamp_front, back, lamp_y)
+    # between the rear window's top (0.45 under the roof, 0.55 on the short buses) and the roof
+    parts += lamps(bus, lamp_front, back, lamp_y, BOTTOM + H - (0.35 if key in ("school", "minibus") else 0.3))
     bus["door_z"] = door_z
     bus["front_glass"] = front_glass
     return parts
@@ -214,7 +230,8 @@ def model(bus):
     children = body_parts(bus) + [wheel("Wheel0", "w0", -x, zf), wheel("Wheel1", "w1", x, zf),
                                   wheel("Wheel2", "w2", -x, zr), wheel("Wheel3", "w3", x, zr)]
     return {"_": f"The {bus['name'].lower()} as it is seen: composed by tools/make_buses.py.",
-            "objects": [{"id": "model", "name": f"Bus{bus['n']}Model", "children": children}]}
+            "objects": [{"id": "model", "name": f"Bus{bus['n']}Model", "components": [lamp_switch()],
+                         "children": children}]}
 
 
 def collider(bus):
@@ -229,6 +246,19 @@ def headlights(bus):
     return {"id": "headlights", "name": "Headlights", "active": False, "children": [
         {"name": side, "transform": {"position": [sx, 0.6, front], "rotation": [8, 0, 0]},
          "components": [{"type": "Light", "fields": dict(spot)}]} for side, sx in (("Left", -x), ("Right", x))]}
+
+
+def map_marker(bus):
+    """The bus as the minimap shows it: a glowing plate over the roof, wider than the bus and pointed
+    at the front (a square turned 45 degrees), so its place and heading read at a glance by day
+    and by night."""
+    w, half = bus["width"] + 1.5, bus["length"] / 2
+    y = bus["height"] + 1.0
+    side = w / math.sqrt(2)
+    return [shape("MapMarker", BOX, (0, y, -0.5), (w, 0.1, bus["length"] - 1.0), color=MAP_MARKER, emission=1,
+                  map_only=True),
+            shape("MapMarkerNose", BOX, (0, y, half - 1.0), (side, 0.1, side), color=MAP_MARKER, emission=1,
+                  rotation=[0, 45, 0], map_only=True)]
 
 
 def cutscene_camera(door_x, z):
@@ -269,7 +299,7 @@ def drivable(bus):
         {"id": "confetti", "name": "Confetti", "active": False, "transform": {"position": [0, bus["height"] + 1.1, 2.0]},
          "children": [shape(f"Bit{i}", SPHERE, p, (0.3, 0.3, 0.3), color=c) for i, (p, c) in enumerate([
              ((-0.6, 0.2, 0), "#f1c40f"), ((0.5, 0.5, 0.3), "#2ecc71"), ((0.1, 0.9, -0.4), "#3498db")])]},
-    ]
+    ] + map_marker(bus)
     root = {
         "id": "bus", "name": "Bus", "tag": "Player",
         "components": [
@@ -284,6 +314,7 @@ def drivable(bus):
                 "cutsceneCamera": {"ref": "cutcam"},
                 "Distance": round(14.0 * max(1.0, bus["length"] / 11.2), 1), "hight": round(5.0 + (bus["height"] - 2.9), 1),
                 "tpsOffsety": 2.0}},
+            lamp_switch(headlights={"ref": "headlights"}, vehicle={"ref": "bus", "component": "VehicleController"}),
         ],
         "children": children,
     }
@@ -341,8 +372,9 @@ def main():
         write(root / f"assets/prefabs/buses/bus_{n}_showroom.json", showroom(bus))
         write(root / f"assets/materials/buses/bus_{n}.json", material(hex_rgb(bus["livery"])))
         write(root / f"assets/materials/buses/bus_{n}_day.json", material(hex_rgb(bus["livery"])))
-        # At night the paint reads darker under the street lights; the lamps stay as bright.
-        write(root / f"assets/materials/buses/bus_{n}_night.json", material(hex_rgb(bus["livery"], 0.7)))
+        # At night the paint keeps some glow of its own (the town's lamps light only a few faces
+        # of it), so the bus stands out from the dark street under the chase camera.
+        write(root / f"assets/materials/buses/bus_{n}_night.json", material(hex_rgb(bus["livery"]), NIGHT_PAINT_GLOW))
     update_gameplay(root)
 
 

@@ -16,12 +16,15 @@ struct LightingStack {
     std::vector<const SceneLighting*> enabled;
     std::shared_ptr<Material> baseSky;
     Color baseAmbient;
+    Color baseMapLight;
 };
 
 } // namespace
 
 void SceneLighting::reflect(Reflector<SceneLighting>& r) {
-    r.field("skybox", &SceneLighting::skybox).field("ambientColor", &SceneLighting::ambientColor);
+    r.field("skybox", &SceneLighting::skybox)
+        .field("ambientColor", &SceneLighting::ambientColor)
+        .field("mapLight", &SceneLighting::mapLight);
 }
 
 void SceneLighting::onEnable() {
@@ -31,10 +34,12 @@ void SceneLighting::onEnable() {
     if (stack.enabled.empty()) {
         stack.baseSky = settings.skybox;
         stack.baseAmbient = settings.ambientLight;
+        stack.baseMapLight = settings.mapLight;
     }
     stack.enabled.push_back(this);
     settings.skybox = skybox;
     settings.ambientLight = ambientColor;
+    settings.mapLight = mapLight;
 }
 
 void SceneLighting::onDisable() {
@@ -49,9 +54,12 @@ void SceneLighting::onDisable() {
     if (stack.enabled.empty()) {
         settings.skybox = std::move(stack.baseSky);
         settings.ambientLight = stack.baseAmbient;
+        settings.mapLight = stack.baseMapLight;
     } else {
-        settings.skybox = stack.enabled.back()->skybox;
-        settings.ambientLight = stack.enabled.back()->ambientColor;
+        const SceneLighting& showing = *stack.enabled.back();
+        settings.skybox = showing.skybox;
+        settings.ambientLight = showing.ambientColor;
+        settings.mapLight = showing.mapLight;
     }
 }
 

@@ -10,13 +10,15 @@
 
 namespace engine {
 
-// A scene's lighting set-up: its sky material and ambient light. Enabled, it becomes the runtime's
+// A scene's lighting set-up: its sky material, ambient light and the light its maps are drawn in
+// (RenderSettings::mapLight). Enabled, it becomes the runtime's
 // RenderSettings; with scenes loaded on top of each other the last one enabled shows, and when the
 // one showing goes away the one enabled before it (or what was there before any) comes back.
 class SceneLighting : public Component {
 public:
     std::shared_ptr<Material> skybox;
     Color ambientColor = RenderSettings{}.ambientLight;
+    Color mapLight = RenderSettings{}.mapLight;
 
     static void reflect(Reflector<SceneLighting>& r);
 

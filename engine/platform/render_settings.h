@@ -13,6 +13,9 @@ class RenderSettings {
 public:
     std::shared_ptr<Material> skybox;
     Color ambientLight{0.2f, 0.2f, 0.2f, 1};
+    // The light top-down map views are drawn in, flat from every side in place of the sun and the
+    // ambient light, so that a night map reads like a day one; black keeps the scene's own light.
+    Color mapLight{0, 0, 0, 1};
 
     // Graphics detail, lowered for slow machines: the share of each camera's far plane that is
     // drawn, how many lamps shade a view besides the sun (the renderer's most is 4), and whether

@@ -557,6 +557,7 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
     skyClouds_ = sky.clouds;
     skyStars_ = sky.stars;
     ambient_ = settings ? rgb(settings->ambientLight) : Vec3(0.35f);
+    mapLight_ = settings ? rgb(settings->mapLight) : Vec3(0);
     drawDistance_ = settings ? std::clamp(settings->drawDistance, 0.1f, 1.0f) : 1.0f;
     haze_ = !settings || settings->haze;
 
@@ -956,17 +957,20 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // the camera's view mirrors X
     Vec3 fogColor = camera.clearFlags == CameraClear::Sky ? skyHorizon_ : rgb(bg);
-    // Orthographic map views have no haze.
+    // Orthographic map views have no haze, and are lit by the map light where the scene has one.
     Vec2 fog = camera.orthographic || !haze_ ? Vec2(1e6f, 2e6f) : Vec2(farPlane * 0.55f, farPlane);
+    bool mapLit = camera.orthographic && mapLight_ != Vec3(0);
+    const Vec3& ambient = mapLit ? mapLight_ : ambient_;
+    Vec3 sunColor = mapLit ? Vec3(0) : sunColor_;
     // Every program gets the view; static cells pick theirs by the lamps that reach them
     // (drawStatic), moving shapes use one that holds all lamps.
     for (LitPrograms& programs : lit_)
         for (const GlProgram* program : {&programs.baked, &programs.instanced}) {
             program->use();
             glUniformMatrix4fv(program->uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-            glUniform3fv(program->uniform("uAmbient"), 1, &ambient_[0]);
+            glUniform3fv(program->uniform("uAmbient"), 1, &ambient[0]);
             glUniform3fv(program->uniform("uSunDirection"), 1, &sunDirection_[0]);
-            glUniform3fv(program->uniform("uSunColor"), 1, &sunColor_[0]);
+            glUniform3fv(program->uniform("uSunColor"), 1, &sunColor[0]);
             glUniform3fv(program->uniform("uEye"), 1, &eye[0]);
             glUniform3fv(program->uniform("uFogColor"), 1, &fogColor[0]);
             glUniform2f(program->uniform("uFog"), fog.x, fog.y);

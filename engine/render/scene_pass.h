@@ -251,6 +251,7 @@ private:
 
     // This frame's light set-up.
     Vec3 ambient_{0.2f};
+    Vec3 mapLight_{0}; // black: maps are lit like the rest
     Vec3 sunDirection_{0, -1, 0};
     Vec3 sunColor_{0};
     int lightCount_ = 0;

@@ -18,6 +18,7 @@
 #include "game/world/PlayerController.h"
 #include "game/world/RouteGuide.h"
 #include "game/world/Speedometer.h"
+#include "game/world/VehicleLamps.h"
 #include "game/world/WalkCycle.h"
 #include "game/world/checkPoints.h"
 #include "game/world/doorHandler.h"
@@ -44,6 +45,7 @@ void registerWorldComponents() {
     registry.add<WalkCycle>("WalkCycle");
     registry.add<Speedometer>("Speedometer");
     registry.add<RouteGuide>("RouteGuide");
+    registry.add<VehicleLamps>("VehicleLamps");
 }
 
 } // namespace game

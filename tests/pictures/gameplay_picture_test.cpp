@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/game_setup.h"
 #include "engine/core/console.h"
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/transform.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/minimap.h"
+#include "engine/graphics/shape.h"
 #include "engine/platform/ads/ads_sdk.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/prefs.h"
@@ -10,10 +17,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "engine/vehicle/chase_camera.h"
+#include "engine/vehicle/path_follower.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/state/GameManager.h"
 #include "game/state/numbering.h"
 #include "game/state/start_argument.h"
+#include "game/world/PlayerController.h"
+#include "game/world/VehicleLamps.h"
 #include "render_fixture.h"
 #include "tests/engine/core/found.h"
 
@@ -26,6 +37,7 @@ using engine::test::Region;
 class GameplayPicture : public engine::test::RenderTest {
 protected:
     std::unique_ptr<engine::Runtime> runtime;
+    engine::SceneFiles* files = nullptr; // of the current runtime
 
     void SetUp() override {
         RenderTest::SetUp();
@@ -38,7 +50,7 @@ protected:
     void restart() {
         runtime.reset();
         runtime = std::make_unique<engine::Runtime>();
-        engine::SceneFiles::install(*runtime, COACHLINE_SOURCE_DIR "/assets");
+        files = &engine::SceneFiles::install(*runtime, COACHLINE_SOURCE_DIR "/assets");
         engine::UiSystem::of(*runtime).setScreenSize({kWidth, kHeight});
     }
 
@@ -152,6 +164,126 @@ TEST_F(GameplayPicture, SteeringHardEitherWayShowsTheBusFromBehind) {
         engine::Vec3 now = engine::test::meanColor(turning, middle);
         EXPECT_LT(glm::length(before - now), 60) << "the same bus body under the camera's aim";
     }
+}
+
+} // namespace
+} // namespace coachline
+
+namespace coachline {
+namespace {
+
+// Where a world point is drawn in a picture region that shows a camera's whole view.
+struct Projection {
+    engine::Mat4 viewProjection;
+    Region area;
+
+    static Projection of(const engine::Camera& camera, Region area) {
+        float aspect = static_cast<float>(area.x1 - area.x0) / static_cast<float>(area.y1 - area.y0);
+        return {camera.projectionMatrix(aspect) * camera.viewMatrix(), area};
+    }
+    // A square of `half` pixels either side of the point.
+    Region around(const engine::Vec3& world, int half) const {
+        engine::Vec4 clip = viewProjection * engine::Vec4(world, 1);
+        engine::Vec2 ndc = engine::Vec2(clip) / clip.w;
+        int x = area.x0 + static_cast<int>((ndc.x + 1) / 2 * static_cast<float>(area.x1 - area.x0));
+        int y = area.y0 + static_cast<int>((1 - ndc.y) / 2 * static_cast<float>(area.y1 - area.y0));
+        return {std::max(x - half, area.x0), std::max(y - half, area.y0), std::min(x + half + 1, area.x1),
+                std::min(y + half + 1, area.y1)};
+    }
+};
+
+// A lamp glowing red, not the orange of a livery nor the dark red of a car's paint.
+bool lampRed(const uint8_t* p) { return p[0] > 120 && p[1] < p[0] * 0.3f && p[2] < p[0] * 0.3f; }
+float luma(const engine::Vec3& c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
+
+float redOfLamps(const engine::Picture& picture, const Projection& view, const game::VehicleLamps& lamps) {
+    float red = 0;
+    for (const auto& lamp : lamps.tailLamps) red += engine::test::meanColor(picture, view.around(lamp->transform().position(), 1)).x;
+    return red;
+}
+
+int redLampPixels(const engine::Picture& picture, const Projection& view, const game::VehicleLamps& lamps) {
+    int pixels = 0;
+    for (const auto& lamp : lamps.tailLamps)
+        pixels += engine::test::countPixels(picture, view.around(lamp->transform().position(), 3), lampRed);
+    return pixels;
+}
+
+// Night level 1 with a traffic car in the next lane ahead: the bus stands out from the road round
+// it, its tail lamps and the car's glow red and brighten when the bus brakes, and the minimap shows
+// its roads, the route and the bus apart from the blocks between them.
+TEST_F(GameplayPicture, NightDriveShowsTheBusTheTailLightsAndAMapThatReads) {
+    drive("2,1,1", "night_drive_start");
+    engine::Runtime& rt = *runtime;
+    auto& input = engine::Input::of(rt);
+    input.pressKey("up");
+    rt.runFor(2.5);
+    input.releaseAll();
+    rt.step(3);
+
+    ASSERT_TRUE(game::GameManager::instance && game::GameManager::instance->playerController);
+    engine::GameObject& bus = game::GameManager::instance->playerController->gameObject();
+    auto* busLamps = bus.getComponent<game::VehicleLamps>();
+    ASSERT_NE(busLamps, nullptr);
+    const engine::Transform& pose = bus.transform();
+    engine::GameObject* car = files->instantiatePrefab("prefabs/world/traffic_car.json");
+    ASSERT_NE(car, nullptr);
+    auto* path = car->getComponent<engine::PathFollower>();
+    ASSERT_NE(path, nullptr);
+    // the next lane, a car's length past the bus's nose, crawling the way the bus goes
+    engine::Vec3 ahead = pose.position() + pose.forward() * 14.0f - pose.right() * 5.0f;
+    path->positions = {ahead, ahead + pose.forward() * 100.0f};
+    path->speed = 0.1f;
+    path->loop = false;
+    car->setActive(false);
+    car->setActive(true);
+    rt.step(2);
+    engine::Picture coasting = render(rt, "night_drive_coasting");
+
+    auto& chase = engine::test::found(rt.findObject("ChaseCamera"), "ChaseCamera");
+    auto* eye = chase.getComponent<engine::Camera>();
+    ASSERT_NE(eye, nullptr);
+    Projection view = Projection::of(*eye, {0, 0, kWidth, kHeight});
+
+    // the back of the bus, between its tail lamps and its rear window, against the road behind it
+    float back = -0.5f * engine::test::found(bus.transform().find("Body"), "the bus's Body").localScale().z;
+    engine::Vec3 body = pose.transformPoint({0, 1.35f, back - 0.05f});
+    engine::Vec3 road = pose.transformPoint({0, -0.25f, back - 2.5f});
+    float bodyLuma = luma(engine::test::meanColor(coasting, view.around(body, 3)));
+    float roadLuma = luma(engine::test::meanColor(coasting, view.around(road, 3)));
+    EXPECT_GT(bodyLuma, roadLuma * 2 + 15) << "the bus reads against the road: body " << bodyLuma << ", road " << roadLuma;
+
+    EXPECT_GE(redLampPixels(coasting, view, *busLamps), 6) << "the bus's tail lamps glow red";
+    auto* carLamps = car->getComponent<game::VehicleLamps>();
+    ASSERT_NE(carLamps, nullptr);
+    EXPECT_GE(redLampPixels(coasting, view, *carLamps), 2) << "so do the car's ahead";
+
+    // the minimap: the road beside the bus against the block beyond the pavement, the route line
+    // and the bus's marker
+    auto* map = rt.findObjectOfType<engine::Minimap>();
+    ASSERT_TRUE(map && map->camera);
+    auto& mapRect = static_cast<engine::RectTransform&>(map->transform());
+    Projection mapView = Projection::of(*map->camera, engine::test::regionOf(mapRect.screenRect({kWidth, kHeight}), kHeight));
+    engine::Vec3 mapRoad(0), mapBlock(0);
+    for (float along : {-20.0f, 20.0f}) {
+        engine::Vec3 side = pose.position() + pose.forward() * along;
+        mapRoad += engine::test::meanColor(coasting, mapView.around(side - pose.right() * 3.0f, 1)) / 2.0f;
+        mapBlock += engine::test::meanColor(coasting, mapView.around(side + pose.right() * 16.0f, 1)) / 2.0f;
+    }
+    EXPECT_GT(glm::length(mapRoad - mapBlock), 30) << "roads stand apart from the blocks on the night map";
+    EXPECT_GT(luma(mapBlock), 60) << "the night map is not black";
+    auto blue = [](const uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 80; };
+    EXPECT_GT(engine::test::countPixels(coasting, mapView.area, blue), 40) << "the route line";
+    EXPECT_GT(luma(engine::test::meanColor(coasting, mapView.around(pose.position(), 1))), 180) << "the bus's marker";
+
+    input.pressKey("down");
+    rt.step(6);
+    ASSERT_TRUE(busLamps->braking());
+    engine::Picture braking = render(rt, "night_drive_braking");
+    Projection nowView = Projection::of(*eye, {0, 0, kWidth, kHeight});
+    EXPECT_GT(redOfLamps(braking, nowView, *busLamps), redOfLamps(coasting, view, *busLamps) * 1.3f)
+        << "brake lights are brighter than tail lights";
+    input.releaseAll();
 }
 
 } // namespace

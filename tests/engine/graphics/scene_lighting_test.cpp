@@ -21,12 +21,14 @@ protected:
     void SetUp() override {
         rt.service<RenderSettings>().skybox = preset;
         rt.service<RenderSettings>().ambientLight = {0.3f, 0.3f, 0.3f, 1};
+        rt.service<RenderSettings>().mapLight = kPresetMapLight;
         for (int i = 0; i < 3; ++i) {
             GameObject& o = rt.createScene("scene" + std::to_string(i)).createObject("Lighting");
             o.setActive(false);
             auto& l = o.addComponent<SceneLighting>();
             l.skybox = std::make_shared<Material>("sky" + std::to_string(i));
             l.ambientColor = {0.1f * static_cast<float>(i), 0.05f, 0.2f, 1};
+            l.mapLight = {0.6f, 0.1f * static_cast<float>(i), 0.9f, 1};
             lightings.push_back(&l);
         }
     }
@@ -34,13 +36,16 @@ protected:
     // Which lighting the settings show: 0..2, -1 for the preset, -2 for a mix of two.
     int showing() {
         const RenderSettings& s = rt.service<RenderSettings>();
-        if (s.skybox == preset) return s.ambientLight == Color{0.3f, 0.3f, 0.3f, 1} ? -1 : -2;
+        if (s.skybox == preset)
+            return s.ambientLight == Color{0.3f, 0.3f, 0.3f, 1} && s.mapLight == kPresetMapLight ? -1 : -2;
         for (int i = 0; i < 3; ++i)
-            if (s.skybox == lightings[i]->skybox) return s.ambientLight == lightings[i]->ambientColor ? i : -2;
+            if (s.skybox == lightings[i]->skybox)
+                return s.ambientLight == lightings[i]->ambientColor && s.mapLight == lightings[i]->mapLight ? i : -2;
         return -2;
     }
     void set(int i, bool active) { lightings[i]->gameObject().setActive(active); }
 
+    static constexpr Color kPresetMapLight{0.4f, 0.4f, 0.4f, 1};
     Runtime rt;
     std::shared_ptr<Material> preset = std::make_shared<Material>("preset");
     std::vector<SceneLighting*> lightings;

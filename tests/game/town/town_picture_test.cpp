@@ -21,6 +21,7 @@
 #include "engine/ui/ui.h"
 #include "game/environment/environment_components.h"
 #include "game/town/town_components.h"
+#include "game/world/world_components.h"
 #include "town_fixture.h"
 #include "tests/engine/render/offscreen.h"
 
@@ -90,6 +91,7 @@ protected:
         engine::registerUiComponents();
         registerTownComponents();
         registerEnvironmentComponents();
+        registerWorldComponents(); // the buses of the environment's cut scenes
         engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
         EXPECT_TRUE(rt.loadSceneNow(buildIndex)) << "environment scene " << buildIndex;
         auto* town = rt.findObjectOfType<TownBuilder>();
