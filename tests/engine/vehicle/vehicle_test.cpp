@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"
 #include "tests/engine/vehicle/bus_fixture.h"
 
@@ -134,6 +137,52 @@ TEST(Vehicle, BusSteeredIntoAWallSlidesAlongItAndBacksOff) {
         w.rt.runFor(5);
         EXPECT_TRUE(w.vehicle->reverseGear());
         EXPECT_LT(w.vehicle->speedKmh(), -3) << "the bus reverses away";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The ground ahead of the bus, 30 m on: a kerb-high step with no bevel, or a street climbing 1 in
+// 10. The bus coasts over it from 30 km/h with the kerb loss and, side by side, without it.
+struct GroundAhead {
+    const char* name;
+    bool step; // a kerb, which the loss should slow the bus on; else the slope, which it should not
+};
+
+float coastOver(const GroundAhead& g, float kerbLoss) {
+    BusWorld w;
+    GameObject& ground = w.scene.createObject("ahead");
+    if (g.step) {
+        ground.transform().setPosition({0, 0.075f, 130});
+        ground.addComponent<BoxCollider>().setSize({400, 0.15f, 200});
+    } else {
+        const float slope = std::atan(0.1f);
+        ground.transform().setEulerAngles({-glm::degrees(slope), 0, 0});
+        ground.transform().setPosition(Vec3(0, 0, 30) + ground.transform().rotation() * Vec3(0, -0.5f, 50));
+        ground.addComponent<BoxCollider>().setSize({400, 1, 100});
+    }
+    w.vehicle->kerbLoss = kerbLoss;
+    w.rt.runFor(1);
+    w.vehicle->setInputs(0, 1, 0);
+    while (w.vehicle->speedKmh() < 30 && w.rt.time().time() < 20) w.rt.step();
+    w.vehicle->setInputs(0, 0, 0);
+    while (w.bus->transform().position().z < 45 && w.rt.time().time() < 40) w.rt.step();
+    return w.vehicle->speedKmh();
+}
+
+TEST(Vehicle, AStepTakesSpeedOffTheBusAndAStreetsSlopeDoesNot) {
+    const GroundAhead cases[] = {{"a kerb-high step", true}, {"a street climbing 1 in 10", false}};
+    for (const GroundAhead& g : cases) {
+        SCOPED_TRACE(g.name);
+        float with = coastOver(g, 0.5f), without = coastOver(g, 0);
+        EXPECT_GT(without, 10) << "the bus got over it";
+        if (g.step) {
+            EXPECT_LT(with, 0.95f * without);
+        } else {
+            EXPECT_NEAR(with, without, 0.05f);
+        }
     }
 }
 
