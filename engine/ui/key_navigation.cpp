@@ -48,7 +48,9 @@ void KeyNavigation::onEnable() {
 
 void KeyNavigation::onDisable() {
     std::erase_if(focusOf(gameObject().runtime()).panels, [this](const Ref<KeyNavigation>& p) { return !p || p.get() == this; });
-    if (focusFrame && current(gameObject().runtime()) == nullptr) focusFrame->setActive(false);
+    // The frame stays only for a panel under this one that places the same frame.
+    KeyNavigation* next = current(gameObject().runtime());
+    if (focusFrame && (!next || next->focusFrame != focusFrame)) focusFrame->setActive(false);
 }
 
 KeyNavigation* KeyNavigation::current(Runtime& runtime) {

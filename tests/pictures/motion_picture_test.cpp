@@ -98,7 +98,7 @@ TEST_F(MotionPicture, ACoinIsOnItsWayFromTheRewardToTheCounterHalfwayThroughItsF
     auto& flight = engine::test::found(runtime->findObjectOfType<game::CurrencyTweener>(), "CurrencyTweener");
     ASSERT_FALSE(flight.coins().empty());
     const engine::Vec2 from = centre("Canvas/LevelCompletePanel/CoinFlight");
-    const engine::Vec2 to = centre("Canvas/Coins");
+    const engine::Vec2 to = centre("Canvas/Coins/Icon");
     engine::RectTransform& coin = *flight.coins().front().get();
     const engine::Rect at = coin.screenRect({kWidth, kHeight});
     engine::Picture mid = render(*runtime, "motion_coin_in_flight");
@@ -109,7 +109,7 @@ TEST_F(MotionPicture, ACoinIsOnItsWayFromTheRewardToTheCounterHalfwayThroughItsF
     }
     EXPECT_GT(engine::test::countPixels(mid, engine::test::regionOf(at, kHeight), goldish), 10) << "and drawn there";
     runtime->runFor(1);
-    EXPECT_LT(glm::distance(coin.screenRect({kWidth, kHeight}).center(), to), 1.0f) << "it lands on the counter";
+    EXPECT_LT(glm::distance(coin.screenRect({kWidth, kHeight}).center(), to), 1.0f) << "it lands on the counter's coin, beside the value";
 }
 
 TEST_F(MotionPicture, TheFadeOverlayIsOpaqueInTheMiddleOfItsFade) {

@@ -115,7 +115,8 @@ TEST_F(PanelKeys, AWholeLevelIsPlayedByKeysAlone) {
 }
 
 // The doubling offer comes with a focus frame of its own: the complete panel's frame under it
-// goes while the offer takes the keys, so only one gold frame is on screen.
+// goes while the offer takes the keys, and the offer's goes with the offer, so only one gold frame
+// is on screen.
 TEST_F(PanelKeys, APopUpWithItsOwnFrameHidesTheFrameOfThePanelUnderIt) {
     openLevel("1,2,1");
     press("Canvas/StartPanel/Ok");
@@ -128,6 +129,12 @@ TEST_F(PanelKeys, APopUpWithItsOwnFrameHidesTheFrameOfThePanelUnderIt) {
     rt.step(2);
     EXPECT_FALSE(active("Canvas/FocusFrame"));
     EXPECT_TRUE(active("AdsManager/AdsCanvas/FocusFrame")) << "the offer's own frame";
+    tap("escape"); // no thanks
+    EXPECT_FALSE(active("AdsManager/AdsCanvas/RewardedInterPanel"));
+    EXPECT_FALSE(active("AdsManager/AdsCanvas/FocusFrame")) << "the offer's frame goes with it";
+    closeAds();
+    rt.step(2);
+    EXPECT_TRUE(active("Canvas/FocusFrame")) << "the complete panel's is back";
 }
 
 // Space brakes and presses no panel button; the pad's A (the controller's brake too) presses only
