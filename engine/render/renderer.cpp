@@ -40,7 +40,10 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
     return r;
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    for (GLsync fence : frameDone_)
+        if (fence) glDeleteSync(fence);
+}
 
 bool Renderer::softwareGl() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -90,6 +93,16 @@ void Renderer::timeFrame() {
                      (scale_.value() < was ? " (frames took longer than their budget)" : " (the lower scale made frames no faster)"));
 }
 
+void Renderer::waitForOlderFrame() {
+    GLsync& fence = frameDone_[frameCount_ % kFramesInFlight];
+    if (!fence) return;
+    // a second at most: a lost fence costs one slow frame, never a hang
+    constexpr GLuint64 kPatience = 1'000'000'000; // nanoseconds
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kPatience);
+    glDeleteSync(fence);
+    fence = nullptr;
+}
+
 void Renderer::drawScaledView(const Camera& camera, int width, int height, int hiddenBottom, int hiddenTop) {
     float s = scale_.value();
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * s)));
@@ -114,6 +127,7 @@ void Renderer::drawScaledView(const Camera& camera, int width, int height, int h
 void Renderer::draw(Runtime& runtime, int width, int height) {
     stats_ = {};
     if (width <= 0 || height <= 0) return;
+    waitForOlderFrame();
     followSetting(runtime);
     timeFrame();
     // Pointers are hit-tested against the picture as drawn.
@@ -164,6 +178,7 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
     }
     ui_->draw(runtime, *minimaps_, width, height, stats_);
     minimaps_->endFrame();
+    frameDone_[frameCount_++ % kFramesInFlight] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -72,6 +73,8 @@ private:
     void followSetting(Runtime& runtime);
     // Feeds the time since the last frame to an automatic scale, and says when it changes.
     void timeFrame();
+    // Waits until the GL has finished the frame kFramesInFlight frames back.
+    void waitForOlderFrame();
     // The main camera's view over the whole screen, drawn at the render scale and stretched onto it.
     void drawScaledView(const Camera& camera, int width, int height, int hiddenBottom, int hiddenTop);
 
@@ -86,6 +89,13 @@ private:
     float followed_ = -1; // the setting the scale was made from, -1 before the first frame
     OffscreenBuffer scaled_;
     double lastFrame_ = -1; // steady-clock seconds when the last frame began
+    // Software GL keeps a frame's binned triangles in memory until its threads have drawn them, and
+    // a window that never waits for its picture (offscreen, no vsync) lets the game queue frame
+    // after frame: over 130 MB of them on a town. Two in flight keep the rasteriser busy while the
+    // next frame is built.
+    static constexpr size_t kFramesInFlight = 2;
+    std::array<GLsync, kFramesInFlight> frameDone_{};
+    size_t frameCount_ = 0;
 };
 
 } // namespace engine

@@ -10,6 +10,9 @@
 #include <limits>
 #include <map>
 
+#include <glm/gtc/packing.hpp>
+
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/graphics/camera.h"
@@ -298,13 +301,13 @@ bool ScenePass::init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, normal)));
     glGenBuffers(1, &bakedPaintVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, bakedPaintVbo_);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, color)));
+    glVertexAttribPointer(2, 3, GL_HALF_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, emission)));
+    glVertexAttribPointer(3, 1, GL_HALF_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, emission)));
     glGenBuffers(1, &bakedIbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedIbo_);
     glBindVertexArray(0);
@@ -370,6 +373,10 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     occluders_.clear();
     const auto& shapes = world.staticShapes();
     bakedShapes_.assign(shapes.size(), BakedShape{});
+    size_t vertices = 0;
+    for (const Shape* shape : shapes) vertices += bakedVertexCount(*shape);
+    bakedVertices_.reserve(vertices);
+    bakedPaint_.reserve(vertices);
     std::map<std::pair<int, int>, CellTriangles> byCell;
     for (size_t i = 0; i < shapes.size(); ++i) {
         const Shape& shape = *shapes[i];
@@ -383,8 +390,49 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
         else bakeSolid(shape, place, record, byCell[cellOf(shape.transform().position())]);
         record.count = bakedVertices_.size() - record.first;
     }
-    for (auto& [key, triangles] : byCell) addCell(triangles);
+    ENGINE_ASSERT(bakedVertices_.size() == vertices, "the baked town's vertices were counted wrong");
+    size_t indices = 0;
+    for (const auto& [key, t] : byCell) {
+        indices += t.solid.size() + t.coarse.size() + t.distant.size();
+        for (const GroundPiece& piece : t.ground) indices += piece.quad.size() + piece.grid.size();
+    }
+    bakedIndices_.reserve(indices);
+    // each cell's lists are let go as they are copied, so the town's indices are held about once
+    for (auto& [key, triangles] : byCell) {
+        addCell(triangles);
+        triangles = {};
+    }
     bakedDirty_ = true;
+}
+
+ScenePass::PlaneCut ScenePass::cutOf(const Mat4& model) {
+    float sizeX = glm::length(Vec3(model[0])) * 10, sizeZ = glm::length(Vec3(model[2])) * 10;
+    PlaneCut cut;
+    cut.nx = std::max(1, static_cast<int>(std::ceil(sizeX / kCellSize)));
+    cut.nz = std::max(1, static_cast<int>(std::ceil(sizeZ / kCellSize)));
+    cut.gx = std::max(1, static_cast<int>(std::ceil(sizeX / static_cast<float>(cut.nx) / kGroundStep)));
+    cut.gz = std::max(1, static_cast<int>(std::ceil(sizeZ / static_cast<float>(cut.nz) / kGroundStep)));
+    return cut;
+}
+
+bool ScenePass::hasCoarseCuts(MeshKind kind) const {
+    return coarseMeshData_[static_cast<size_t>(kind)].indices.size() < meshData_[static_cast<size_t>(kind)].indices.size();
+}
+
+size_t ScenePass::bakedVertexCount(const Shape& shape) const {
+    auto kind = static_cast<size_t>(shape.mesh);
+    if (shape.mesh == MeshKind::Plane) {
+        PlaneCut cut = cutOf(shape.transform().localToWorld());
+        size_t perPiece = meshData_[kind].vertices.size() + static_cast<size_t>((cut.gx + 1) * (cut.gz + 1));
+        return static_cast<size_t>(cut.nx * cut.nz) * perPiece;
+    }
+    size_t count = meshData_[kind].vertices.size();
+    if (hasCoarseCuts(shape.mesh)) count += coarseMeshData_[kind].vertices.size() + distantMeshData_[kind].vertices.size();
+    return count;
+}
+
+ScenePass::BakedPaint ScenePass::paintOf(const Color& color, float emission) {
+    return {{glm::packHalf1x16(color.r), glm::packHalf1x16(color.g), glm::packHalf1x16(color.b)}, glm::packHalf1x16(emission)};
 }
 
 std::pair<int, int> ScenePass::cellOf(const Vec3& p) {
@@ -396,8 +444,8 @@ void ScenePass::emit(const Placement& place, const BakedShape& record, const Vec
     Vec3 n = place.normals * normal;
     float len = glm::length(n);
     n = len > 1e-8f ? n / len : Vec3(0, 1, 0);
-    bakedVertices_.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});
-    bakedPaint_.push_back({{record.color.r, record.color.g, record.color.b, record.color.a}, record.emission});
+    bakedVertices_.push_back({{p.x, p.y, p.z}, glm::packSnorm3x10_1x2(Vec4(n, 0))});
+    bakedPaint_.push_back(paintOf(record.color, record.emission));
 }
 
 // The unit plane spans -5..5 in X and Z; each piece keeps the mesh's corner order, and has a grid
@@ -411,10 +459,7 @@ void ScenePass::bakePlane(const Placement& place, const BakedShape& record, size
     if (glm::normalize(place.normals * planeNormal).y > 0.999f && sizeX > 0 && sizeZ > 0)
         floors_.push_back({Vec3(model[3]), Vec3(model[0]) * (10 / sizeX), Vec3(model[2]) * (10 / sizeZ), sizeX / 2, sizeZ / 2,
                            shapeIndex});
-    int nx = std::max(1, static_cast<int>(std::ceil(sizeX / kCellSize)));
-    int nz = std::max(1, static_cast<int>(std::ceil(sizeZ / kCellSize)));
-    int gx = std::max(1, static_cast<int>(std::ceil(sizeX / static_cast<float>(nx) / kGroundStep)));
-    int gz = std::max(1, static_cast<int>(std::ceil(sizeZ / static_cast<float>(nz) / kGroundStep)));
+    auto [nx, nz, gx, gz] = cutOf(model);
     auto at = [](int k, int n) { return -5 + 10.0f * static_cast<float>(k) / static_cast<float>(n); };
     for (int a = 0; a < nx; ++a)
         for (int b = 0; b < nz; ++b) {
@@ -457,7 +502,7 @@ void ScenePass::bakeSolid(const Shape& shape, const Placement& place, const Bake
         for (int k = 0; k < 8; ++k)
             corners[static_cast<size_t>(k)] = Vec3(model * Vec4(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f, 1));
     }
-    if (coarse.indices.size() < mesh.indices.size()) {
+    if (hasCoarseCuts(shape.mesh)) {
         base = static_cast<uint32_t>(bakedVertices_.size());
         for (const MeshVertex& v : coarse.vertices) emit(place, record, v.position, v.normal);
         for (uint16_t index : coarse.indices) cell.coarse.push_back(base + index);
@@ -523,7 +568,7 @@ void ScenePass::refreshStaticColors(const GraphicsWorld& world) {
         record.color = c;
         record.emission = e;
         if (record.count == 0) continue;
-        repaint_.assign(record.count, BakedPaint{{c.r, c.g, c.b, c.a}, e});
+        repaint_.assign(record.count, paintOf(c, e));
         glBindBuffer(GL_ARRAY_BUFFER, bakedPaintVbo_);
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(record.first * sizeof(BakedPaint)),
                         static_cast<GLsizeiptr>(record.count * sizeof(BakedPaint)), repaint_.data());
@@ -638,19 +683,20 @@ void ScenePass::prepare(Runtime& runtime, RenderStats& stats) {
         refreshStaticColors(world);
     }
     if (bakedDirty_) {
+        // The driver has its own copy of each buffer once it is handed over: each is let go at
+        // once, so the town's triangles are never held twice over.
         glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedVertices_.size() * sizeof(BakedVertex)),
                      bakedVertices_.data(), GL_STATIC_DRAW);
+        std::vector<BakedVertex>().swap(bakedVertices_);
         glBindBuffer(GL_ARRAY_BUFFER, bakedPaintVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedPaint_.size() * sizeof(BakedPaint)), bakedPaint_.data(),
                      GL_DYNAMIC_DRAW);
+        std::vector<BakedPaint>().swap(bakedPaint_);
         glBindVertexArray(bakedVao_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(uint32_t)),
                      bakedIndices_.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
-        // the driver has its own copy now; the town's triangles would otherwise be held twice
-        std::vector<BakedVertex>().swap(bakedVertices_);
-        std::vector<BakedPaint>().swap(bakedPaint_);
         std::vector<uint32_t>().swap(bakedIndices_);
         bakedDirty_ = false;
     }

@@ -95,15 +95,18 @@ private:
         size_t capacity = 0; // instances
         InstanceList dynamics;
     };
+    // Software GL keeps vertex buffers in CPU memory, so every byte of the town's vertices is a
+    // resident byte: normals are packed to 10 bits a component, paint to half floats.
     struct BakedVertex {
         float position[3];
-        float normal[3];
+        uint32_t normal; // x, y, z as signed 10-bit fractions (GL_INT_2_10_10_10_REV)
     };
     // Kept in a buffer of its own, so that a shape whose colour changes is repainted in place.
     struct BakedPaint {
-        float color[4];
-        float emission;
+        uint16_t color[3]; // half floats, red green blue
+        uint16_t emission; // half float
     };
+    static BakedPaint paintOf(const Color& color, float emission);
     struct Range {
         GLint first = 0; // indices
         GLsizei count = 0;
@@ -178,6 +181,15 @@ private:
         glm::mat3 normals;
     };
     void bakeStatic(const GraphicsWorld& world);
+    // How a plane is cut: into nx × nz pieces of at most a cell, each also a grid of gx × gz quads.
+    struct PlaneCut {
+        int nx = 1, nz = 1, gx = 1, gz = 1;
+    };
+    static PlaneCut cutOf(const Mat4& model);
+    // Whether a mesh kind has cuts of its own for the middle distance and the far one.
+    bool hasCoarseCuts(MeshKind kind) const;
+    // The vertices the bake emits for a static shape, so that its buffers are sized once.
+    size_t bakedVertexCount(const Shape& shape) const;
     static std::pair<int, int> cellOf(const Vec3& p);
     // One vertex of a shape, in world space with the shape's colour.
     void emit(const Placement& place, const BakedShape& record, const Vec3& local, const Vec3& normal);
