@@ -50,8 +50,8 @@ constexpr float kRoadY = 0.02f;
 constexpr float kPoolY = 0.035f;
 constexpr float kMarkY = 0.045f;
 constexpr float kKerb = 0.15f;
-// Width of the invisible bevel in front of every kerb: about where a tyre of the buses' 0.55 m
-// radius touches a 0.15 m kerb's edge, so a wheel rides up over the edge instead of through it,
+// Width of the bevelled kerb stone in front of every pavement: about where a tyre of the buses'
+// 0.55 m radius would touch a square kerb's edge, so a wheel rides up where it would meet the edge,
 // and gentle enough (20°) that the drive of a bus pushing from a standstill lifts its wheels onto it.
 constexpr float kKerbBevel = 0.41f;
 constexpr float kFloor = 3.0f;
@@ -61,6 +61,7 @@ const Color kLawn{0.47f, 0.70f, 0.38f, 1};
 const Color kAsphalt{0.24f, 0.25f, 0.28f, 1};
 const Color kYard{0.40f, 0.40f, 0.43f, 1};
 const Color kPavement{0.74f, 0.73f, 0.70f, 1};
+const Color kKerbStone{0.62f, 0.61f, 0.59f, 1};
 const Color kPaint{0.95f, 0.95f, 0.90f, 1};
 const Color kBusPaint{0.98f, 0.80f, 0.20f, 1};
 const Color kTrunk{0.45f, 0.32f, 0.22f, 1};
@@ -309,11 +310,17 @@ void TownBuilder::kerbBevel(Transform& parent, const Vec3& kerbFace, const Vec3&
     Vec3 top = kerbFace + outward * (kKerbBevel * 0.5f) + Vec3(0, kKerb * 0.5f, 0);
     GameObject& o = gameObject().scene().createObject("KerbBevel");
     o.setActive(false);
-    o.transform().setParent(&parent, false);
-    o.transform().setLocalPosition(top - up * (thickness * 0.5f));
-    o.transform().setLocalRotation(q);
+    Transform& t = o.transform();
+    t.setParent(&parent, false);
+    t.setLocalPosition(top - up * (thickness * 0.5f));
+    t.setLocalRotation(q);
     // past the corners too, so a wheel cutting a corner meets a bevel on either side
-    o.addComponent<engine::BoxCollider>().setSize({std::hypot(kKerbBevel, kKerb), thickness, length + 2 * kKerbBevel});
+    t.setLocalScale({std::hypot(kKerbBevel, kKerb), thickness, length + 2 * kKerbBevel});
+    auto& s = o.addComponent<engine::Shape>();
+    s.mesh = MeshKind::Box;
+    s.color = kKerbStone;
+    s.isStatic = true;
+    o.addComponent<engine::BoxCollider>();
     o.setActive(true);
 }
 

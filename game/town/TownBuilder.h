@@ -22,7 +22,7 @@ namespace game {
 // Expands a short description of a town into its objects when it wakes: roads with markings,
 // raised pavements, blocks of buildings, parks and trees, bus stops, the depot and street lamps,
 // with static colliders for the ground and everything solid. Pavements are solid too, and every
-// kerb has a bevel in front of it, so a bus's wheels ride up onto a pavement and down off it again.
+// kerb is bevelled down to the road, so a bus's wheels ride up onto a pavement and down off it.
 // The same description always gives the same town; all shapes are static so the renderer batches
 // them once.
 //
@@ -73,7 +73,7 @@ private:
     void buildRoads(const RoadNetwork& net);
     void buildMarkings(const RoadNetwork& net, engine::Transform& parent);
     void buildBlock(const RoadNetwork& net, int bx, int bz, engine::Transform& parent);
-    // The slope of solid ground in front of a kerb that wheels ride up; nothing is drawn for it.
+    // The kerb stone's slope down from the pavement to the road, which wheels ride up.
     void kerbBevel(engine::Transform& parent, const engine::Vec3& kerbFace, const engine::Vec3& outward, float length);
     void buildBuildings(const RoadNetwork& net, int bx, int bz, Rng& rng, engine::Transform& parent);
     void buildPark(const RoadNetwork& net, int bx, int bz, Rng& rng, engine::Transform& parent);

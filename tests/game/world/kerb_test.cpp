@@ -102,7 +102,7 @@ struct KerbWorld {
     }
 };
 
-// The invisible slope in front of a kerb that the wheels ride up.
+// The width of the kerb stone's slope in front of a pavement, which the wheels ride up.
 constexpr float kBevel = 0.41f;
 
 struct KerbCase {
