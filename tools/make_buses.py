@@ -125,10 +125,10 @@ def lamps(bus, front, back, y, brake_y):
     ]
 
 
-def lamp_switch(**refs):
-    """The VehicleLamps of a bus: its lenses, and what tells it the bus brakes or lights up."""
+def lamp_switch(bus, **refs):
+    """The VehicleLamps of a bus: its lenses and windows, and what tells it the bus brakes or lights up."""
     fields = {"headLamps": [{"ref": "headL"}, {"ref": "headR"}], "tailLamps": [{"ref": "tailL"}, {"ref": "tailR"}],
-              "brakeLamps": [{"ref": "brakeC"}]}
+              "brakeLamps": [{"ref": "brakeC"}], "cabinLights": [{"ref": g} for g in bus["glass"]]}
     fields.update(refs)
     return {"type": "VehicleLamps", "fields": fields}
 
@@ -218,6 +218,13 @@ def body_parts(bus):
     parts += door(bus, door_z)
     # between the rear window's top (0.45 under the roof, 0.55 on the short buses) and the roof
     parts += lamps(bus, lamp_front, back, lamp_y, BOTTOM + H - (0.35 if key in ("school", "minibus") else 0.3))
+    # the side and rear glass shows the lit cabin at night (VehicleLamps' cabin lights); the
+    # windscreens stay dark, as a driver keeps the front of the cabin at night
+    bus["glass"] = []
+    cabin = [p for p in parts if p["components"][0]["fields"].get("color") == GLASS and "screen" not in p["name"].lower()]
+    for i, part in enumerate(cabin):
+        part["id"] = f"glass{i}"
+        bus["glass"].append(part["id"])
     bus["door_z"] = door_z
     bus["front_glass"] = front_glass
     return parts
@@ -230,7 +237,7 @@ def model(bus):
     children = body_parts(bus) + [wheel("Wheel0", "w0", -x, zf), wheel("Wheel1", "w1", x, zf),
                                   wheel("Wheel2", "w2", -x, zr), wheel("Wheel3", "w3", x, zr)]
     return {"_": f"The {bus['name'].lower()} as it is seen: composed by tools/make_buses.py.",
-            "objects": [{"id": "model", "name": f"Bus{bus['n']}Model", "components": [lamp_switch()],
+            "objects": [{"id": "model", "name": f"Bus{bus['n']}Model", "components": [lamp_switch(bus)],
                          "children": children}]}
 
 
@@ -314,7 +321,7 @@ def drivable(bus):
                 "cutsceneCamera": {"ref": "cutcam"},
                 "Distance": round(14.0 * max(1.0, bus["length"] / 11.2), 1), "hight": round(5.0 + (bus["height"] - 2.9), 1),
                 "tpsOffsety": 2.0}},
-            lamp_switch(headlights={"ref": "headlights"}, vehicle={"ref": "bus", "component": "VehicleController"}),
+            lamp_switch(bus, headlights={"ref": "headlights"}, vehicle={"ref": "bus", "component": "VehicleController"}),
         ],
         "children": children,
     }

@@ -28,11 +28,12 @@ void VehicleLamps::awake() {
     auto lenses = [](const std::vector<engine::Ref<engine::Shape>>& shapes, std::vector<Lens>& out) {
         out.clear();
         for (const auto& shape : shapes)
-            if (shape) out.push_back({shape, shape->color});
+            if (shape) out.push_back({shape, shape->color, shape->emission});
     };
     lenses(headLamps, head_);
     lenses(tailLamps, tail_);
     lenses(brakeLamps, brake_);
+    lenses(cabinLights, cabin_);
 }
 
 void VehicleLamps::onEnable() {
@@ -66,6 +67,12 @@ void VehicleLamps::show() {
     paint(head_, head.brightness, head.glow);
     paint(tail_, tail.brightness, tail.glow);
     paint(brake_, brake.brightness, brake.glow);
+    for (Lens& window : cabin_) {
+        engine::Shape* shape = window.shape.get();
+        if (!shape) continue;
+        shape->color = night_ ? cabinColor : window.lit;
+        shape->emission = night_ ? 1 : window.glow;
+    }
 }
 
 void VehicleLamps::paint(std::vector<Lens>& lenses, float brightness, float glow) {
@@ -81,6 +88,8 @@ void VehicleLamps::reflect(engine::Reflector<VehicleLamps>& r) {
     r.field("headLamps", &VehicleLamps::headLamps)
         .field("tailLamps", &VehicleLamps::tailLamps)
         .field("brakeLamps", &VehicleLamps::brakeLamps)
+        .field("cabinLights", &VehicleLamps::cabinLights)
+        .field("cabinColor", &VehicleLamps::cabinColor)
         .field("headlights", &VehicleLamps::headlights)
         .field("vehicle", &VehicleLamps::vehicle)
         .field("path", &VehicleLamps::path);

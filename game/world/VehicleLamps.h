@@ -22,12 +22,15 @@ namespace game {
 // too. Braking is read from `vehicle`'s pedals (the player's bus) or from `path`, the path
 // follower that carries the vehicle: held up (paused) or stopped at its end. With
 // `headlights` set (the player's own switch) the head lamps shine while that object is active,
-// else all night. Each lens's scene colour is its colour when fully lit.
+// else all night. Each lens's scene colour is its colour when fully lit. The `cabinLights` (a
+// bus's windows) show `cabinColor`, glowing, at night and their own colour by day.
 class VehicleLamps : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Shape>> headLamps;
     std::vector<engine::Ref<engine::Shape>> tailLamps;
     std::vector<engine::Ref<engine::Shape>> brakeLamps;
+    std::vector<engine::Ref<engine::Shape>> cabinLights;
+    engine::Color cabinColor{0.5f, 0.43f, 0.27f, 1};
     engine::Ref<engine::GameObject> headlights;
     engine::Ref<engine::VehicleController> vehicle;
     engine::Ref<engine::PathFollower> path;
@@ -47,11 +50,12 @@ private:
     struct Lens {
         engine::Ref<engine::Shape> shape;
         engine::Color lit;
+        float glow; // as the scene set it
     };
     void show();
     static void paint(std::vector<Lens>& lenses, float brightness, float glow);
 
-    std::vector<Lens> head_, tail_, brake_;
+    std::vector<Lens> head_, tail_, brake_, cabin_;
     bool night_ = false;
     bool braking_ = false;
     bool headOn_ = false;

@@ -16,6 +16,7 @@ namespace {
 
 const engine::Color kTail{1.0f, 0.16f, 0.12f, 1};
 const engine::Color kHead{1.0f, 0.96f, 0.85f, 1};
+const engine::Color kGlass{0.13f, 0.19f, 0.23f, 1};
 
 // What a lens shows in the dark: its colour's brightness times its glow.
 float glowOf(const engine::Shape& s) {
@@ -38,17 +39,21 @@ protected:
         head = &lens(car, "Head", kHead);
         tail = &lens(car, "Tail", kTail);
         brake = &lens(car, "Brake", kTail);
+        window = &lens(car, "Window", kGlass);
+        window->emission = 0;
         car.setActive(false);
         auto& l = car.addComponent<VehicleLamps>();
         l.headLamps = {head};
         l.tailLamps = {tail, nullptr};
         l.brakeLamps = {brake};
+        l.cabinLights = {window};
         return l;
     }
 
     engine::Shape* head = nullptr;
     engine::Shape* tail = nullptr;
     engine::Shape* brake = nullptr;
+    engine::Shape* window = nullptr;
 };
 
 TEST_F(VehicleLampsTest, TailLampsGlowAtNightAndBrakeLampsOutshineThemWhenTheCarIsHeldUp) {
@@ -96,6 +101,9 @@ TEST_F(VehicleLampsTest, TailLampsGlowAtNightAndBrakeLampsOutshineThemWhenTheCar
         }
         if (c.headOn) EXPECT_FLOAT_EQ(glowOf(*head), fullGlow(kHead));
         else EXPECT_LT(glowOf(*head), 0.5f * fullGlow(kHead));
+        // the windows show the lit cabin at night and their own glass by day
+        EXPECT_EQ(window->color, c.night ? l.cabinColor : kGlass);
+        EXPECT_EQ(window->emission, c.night ? 1.0f : 0.0f);
 
         if (c.motion == kHeldUp) {
             path.resume();
@@ -175,6 +183,10 @@ TEST(VehiclePrefabLamps, EveryVehicleHasHeadTailAndBrakeLampsWired) {
         EXPECT_TRUE(wired(l.headLamps, 2));
         EXPECT_TRUE(wired(l.tailLamps, 2));
         EXPECT_TRUE(wired(l.brakeLamps, 1));
+        bool bus = std::string(c.reads) != "path";
+        EXPECT_EQ(!l.cabinLights.empty(), bus) << "a bus's cabin is lit at night";
+        for (const auto& glass : l.cabinLights)
+            EXPECT_TRUE(glass && glass->gameObject().name().find("Window") != std::string::npos) << "not a windscreen";
         EXPECT_EQ(static_cast<bool>(l.vehicle), std::string(c.reads) == "vehicle");
         EXPECT_EQ(static_cast<bool>(l.path), std::string(c.reads) == "path");
         EXPECT_EQ(static_cast<bool>(l.headlights), std::string(c.reads) == "vehicle") << "the bus's own switch";
