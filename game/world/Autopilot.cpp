@@ -25,6 +25,15 @@ float along(const engine::Vec3& a, const engine::Vec3& b, const engine::Vec3& p)
     return len2 > 0 ? glm::dot(flat(p - a), ab) / len2 : 1.0f;
 }
 
+// Ground distance from p to the segment a-b.
+float distanceToSegment(const engine::Vec3& a, const engine::Vec3& b, const engine::Vec3& p) {
+    float t = std::clamp(along(a, b, p), 0.0f, 1.0f);
+    return glm::length(flat(p - (a + (b - a) * t)));
+}
+
+// Further than a bus moves in one frame at any speed it can reach: the bus was placed, not driven.
+constexpr float kPlacedJump = 5.0f;
+
 void clickFirst(engine::GameObject& root) {
     for (auto* button : root.getComponentsInChildren<engine::Button>())
         if (button->acceptsInput()) {
@@ -58,6 +67,7 @@ DrivingRoute* Autopilot::findRoute() {
     if (route != kept) {
         route_ = route;
         segment_ = 0;
+        placed_ = false;
         beltPressed_ = false;
     }
     return route;
@@ -99,11 +109,24 @@ engine::Vec3 Autopilot::pointAhead(const DrivingRoute& route, const engine::Vec3
     }
 }
 
-void Autopilot::drive(engine::VehicleController& bus, const DrivingRoute& route) {
+// Keeps to the segment being driven. The bus stands elsewhere before its level places it and
+// jumps back to a checkpoint on a respawn, so after a jump the nearest segment is taken afresh.
+void Autopilot::followSegment(const DrivingRoute& route, const engine::Vec3& pos) {
     const auto& p = route.points;
+    if (!placed_ || glm::length(flat(pos - lastPos_)) > kPlacedJump) {
+        segment_ = 0;
+        for (size_t s = 1; s + 1 < p.size(); ++s)
+            if (distanceToSegment(p[s], p[s + 1], pos) < distanceToSegment(p[segment_], p[segment_ + 1], pos)) segment_ = s;
+        placed_ = true;
+    }
+    lastPos_ = pos;
+    while (segment_ + 2 < p.size() && along(p[segment_], p[segment_ + 1], pos) >= 1.0f) ++segment_;
+}
+
+void Autopilot::drive(engine::VehicleController& bus, const DrivingRoute& route) {
     const engine::Transform& t = bus.transform();
     engine::Vec3 pos = t.position();
-    while (segment_ + 2 < p.size() && along(p[segment_], p[segment_ + 1], pos) >= 1.0f) ++segment_;
+    followSegment(route, pos);
 
     float speed = bus.speedKmh();
     float reach = lookAhead + std::max(speed, 0.0f) * 0.15f;

@@ -34,9 +34,12 @@ private:
     void drive(engine::VehicleController& bus, const DrivingRoute& route);
     engine::Vec3 pointAhead(const DrivingRoute& route, const engine::Vec3& from, float distance) const;
     void setAxes(float horizontal, float vertical);
+    void followSegment(const DrivingRoute& route, const engine::Vec3& pos);
 
     engine::Ref<DrivingRoute> route_;
     size_t segment_ = 0;
+    engine::Vec3 lastPos_{};
+    bool placed_ = false; // segment_ was found for the bus where it now stands
     bool beltPressed_ = false;
 };
 
