@@ -5,7 +5,8 @@ Gameplay scene (assets/scenes/gameplay.json), for every level that has them:
 - every career bus stop becomes a stop with a cut scene: the parking point fills its bar and then
   plays it; the door opens, two to four passengers walk from the shelter to the door and climb in
   (or climb down and walk back to the shelter), the door closes, the announcement plays, the
-  controls come back and the level's finish line opens 30 m further on;
+  controls come back and the level's next stop opens, or after the last one its finish line 30 m
+  further on;
 - every career finish line becomes a bay whose cut scene wins the level, over the environment's
   terminal cut scene;
 - level 4 of each mode, where the town opens up past the first streets, opens with a cut scene
@@ -16,7 +17,7 @@ Environment scenes (day.json, night.json): the sky, the buses' paint by colour i
 scene (a tour of the town with a copy of the chosen bus at the depot, the fuel bar popping up and
 filling) and the terminal one (fireworks).
 
-Run it after tools/make_levels.py (which rewrites levels 4-11) and tools/make_buses.py; running it
+Run it after tools/make_levels.py (which lays the levels out) and tools/make_buses.py; running it
 again gives the same files.
 
     python3 tools/make_cutscenes.py [REPO_ROOT]
@@ -129,8 +130,9 @@ def passenger(pid, name, spot, heading, k, drop):
             "transform": {"position": xyz(spot), "rotation": [0, (heading - 90) % 360, 0]}, "overrides": overrides}
 
 
-def stop_scene(level, p, stop, stopfinish, route, n, night, objective):
-    """The cut scene at a career bus stop, and what it needs in the level."""
+def stop_scene(level, p, stop, after, route, n, night, objective, order, first_passenger):
+    """The cut scene at a career bus stop, and what it needs in the level: `after` is the next stop,
+    or the finish line after the last one. Returns the number of passengers it added."""
     P = (stop["transform"]["position"][0], stop["transform"]["position"][2])
     h = stop["transform"].get("rotation", [0, 0, 0])[1]
     f, r = axes(h)
@@ -138,46 +140,53 @@ def stop_scene(level, p, stop, stopfinish, route, n, night, objective):
     count = 2 + (n + (1 if night else 0)) % 3
     shelter = vec(P, r, SHELTER_SIDE)
     kids = level["children"]
-    scene_id = f"{p}_stopscene"
-    pose_id = f"{p}_stoppose"
+    suffix = "" if order == 0 else str(order + 1)
+    scene_id = f"{p}_stopscene{suffix}"
+    pose_id = f"{p}_stoppose{suffix}"
+    last = after.get("name") == "StopFinish"
     kids.append({"id": pose_id, "name": "StopPose", "transform": {"position": xyz(vec(P, f, -DOOR_AHEAD), 0.6),
                                                                    "rotation": [0, h, 0]}})
     walkers = []
     for k in range(count):
         spot = vec(vec(shelter, r, 0.8), f, k * 1.2 - (count - 1) * 0.6)
-        pid = f"{p}_pax{k + 1}"
-        kids.append(passenger(pid, f"Passenger{k + 1}", spot, h, k + n, drop))
+        pid = f"{p}_pax{first_passenger + k}"
+        kids.append(passenger(pid, f"Passenger{first_passenger + k}", spot, h, k + n, drop))
         walkers.append({"ref": f"{pid}/passenger", "component": "PassangerMove"})
     if drop:
         times = [round(1.2 + 1.0 * k, 2) for k in range(count)]
         close = times[-1] + 1.6
-        lines = [(0.4, 2.6, "This stop: the shelter. Please step down."), (close, 1.9, "Doors closing. Drive on to the finish.")]
+        onward = "Drive on to the finish." if last else "On to the next stop."
+        lines = [(0.4, 2.6, "This stop: the shelter. Please step down."), (close, 1.9, "Doors closing. " + onward)]
     else:
         times = [round(1.2 + 0.9 * k, 2) for k in range(count)]
         close = times[-1] + 3.3
-        lines = [(0.4, 2.6, "Doors open. Step aboard, please."), (close, 1.9, "Doors closing. Next stop: the finish line.")]
+        onward = "Next stop: the finish line." if last else "Next stop ahead."
+        lines = [(0.4, 2.6, "Doors open. Step aboard, please."), (close, 1.9, "Doors closing. " + onward)]
     end = close + 2.2
     controller = {
         "isDisableAllControls": True, "isEnablePlayerCutSceneCamera": True,
         "isDoorOpen": True, "doorOpenTime": 0.4, "isDoorClose": True, "doorCloseTime": round(close, 2),
         "ScritpsPassanerEnable": walkers, "passanagerEnableTime": times, "isPassanagerDrop": drop,
         "isEnableAllControlsOnCutSceneEnd": True,
-        "isEnableObjectOnDisable": True, "EnableobjectOndisable": {"ref": stopfinish["id"]},
-        "isShowMessageAfterCutSceneComplete": True, "messageIndex": 1}
+        "isEnableObjectOnDisable": True, "EnableobjectOndisable": {"ref": after["id"]},
+        "isShowMessageAfterCutSceneComplete": True, "messageIndex": order + 1}
     kids.append(cutscene(scene_id, "StopCutScene", controller, end, [subtitles(lines)]))
     stop.setdefault("overrides", {})["point/ParkingPoints"] = {
         "isShowParkingFiller": True, "isDisableControlsOnParkingFiller": True, "isKinatic": True,
         "isChangeposition": True, "playerTransformPosition": {"ref": pose_id},
         "onTrigerEnter": [{"target": scene_id, "action": "GameObject.SetActive", "arg": True}]}
-    stopfinish["transform"]["position"] = xyz(vec(P, f, FINISH_AHEAD))
+    done = "Everybody off. " if drop else "All aboard! "
+    objective[order + 1:] = [done + ("Drive on to the finish line." if last else "Drive on to the next stop.")]
+    if not last:
+        return count
+    after["transform"]["position"] = xyz(vec(P, f, FINISH_AHEAD))
     # the route runs on past the finish so the autopilot keeps its lane to it
     pts = route["components"][0]["fields"]["points"]
     beyond = xyz(vec(P, f, FINISH_AHEAD + 15))
-    last = (pts[-1][0], pts[-1][2])
-    if (last[0] - P[0]) * f[0] + (last[1] - P[1]) * f[1] < FINISH_AHEAD + 10:
+    end = (pts[-1][0], pts[-1][2])
+    if (end[0] - P[0]) * f[0] + (end[1] - P[1]) * f[1] < FINISH_AHEAD + 10:
         pts.append(beyond)
-    done = "Everybody off. " if drop else "All aboard! "
-    objective[1:] = [done + "Drive on to the finish line."]
+    return count
 
 
 def win_scene(level, p, finish):
@@ -197,8 +206,10 @@ def win_scene(level, p, finish):
               subtitles([(0.4, 3.8, "Well driven! Everybody arrived on time.")])]
     level["children"].append(cutscene(scene_id, "WinCutScene", controller, 4.8, tracks, [camera(cam, a_pose)]))
     finish.pop("tag", None)
+    bay = finish.get("_bay", [6, 14])
     finish.update({"prefab": "prefabs/world/parking_point.json", "name": "FinishBay",
-                   "overrides": {"point/ParkingPoints": {
+                   "overrides": {"point/BoxCollider": {"size": [bay[0], 4, bay[1]], "center": [0, 2, 0]},
+                                 "point/ParkingPoints": {
                        "isKinatic": True, "isChangeposition": False,
                        "onTrigerEnter": [{"target": scene_id, "action": "GameObject.SetActive", "arg": True}]}}})
 
@@ -239,8 +250,9 @@ def opening_scenes(level, p, start, mode):
 def clean(level, p):
     """Takes out what an earlier run added, so a run starts from the level as written."""
     ours = ("_stopscene", "_stoppose", "_winscene", "_intro", "_firsttime")
+    numbered = ("_pax", "_stopscene", "_stoppose")
     level["children"] = [c for c in level["children"]
-                         if not (c.get("id", "").startswith(f"{p}_pax") or any(c.get("id") == p + s for s in ours))]
+                         if not (any(c.get("id", "").startswith(p + s) for s in numbered) or any(c.get("id") == p + s for s in ours))]
     for c in level["children"]:
         if c.get("name") == "FinishBay":
             c.update({"prefab": "prefabs/world/finish.json", "name": "Finish"})
@@ -277,9 +289,14 @@ def gameplay(root):
             added = 0.0
             kids = {c.get("name"): c for c in level["children"]}
             if mode != 3:
-                if "BusStop" in kids and "StopFinish" in kids:
-                    stop_scene(level, p, kids["BusStop"], kids["StopFinish"], kids["Route"], n, mode == 2, ctl["objective"])
-                    added = EXTRA_TIME
+                stops = [kids[name] for name in ("BusStop", "BusStop2", "BusStop3") if name in kids]
+                if stops and "StopFinish" in kids:
+                    passengers = 1
+                    for k, stop in enumerate(stops):
+                        after = stops[k + 1] if k + 1 < len(stops) else kids["StopFinish"]
+                        passengers += stop_scene(level, p, stop, after, kids["Route"], n + k, mode == 2, ctl["objective"],
+                                                 k, passengers)
+                    added = EXTRA_TIME * len(stops)
                 elif "Finish" in kids:
                     win_scene(level, p, kids["Finish"])
                     added = 10.0

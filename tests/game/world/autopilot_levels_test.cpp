@@ -1,7 +1,6 @@
 #include "tests/game/level/gameplay_fixture.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,10 +34,11 @@ TEST_P(AutopilotLevelTest, DrivesTheRouteToTheCompletePanel) {
     rt.step(2);
     ASSERT_TRUE(GameManager::instance && GameManager::instance->playerController);
     PlayerController& bus = *GameManager::instance->playerController;
-    engine::Vec3 start = bus.transform().position();
     auto* level = dynamic_cast<LevelController*>(GameManager::instance->currentlevel.get());
     ASSERT_NE(level, nullptr);
     engine::Transform* opening = level->Startposition.get();
+    // the level's own start: the bus stands elsewhere until the level places it
+    engine::Vec3 start = opening->position();
     int coins = constant::getPrefValue(constant::coins);
     int beltChecks = 0;
     for (engine::Transform* child : level->transform().children())
@@ -83,18 +83,11 @@ std::vector<LevelCase> allLevels() {
         int mode;
         const char* name;
     } modes[] = {{1, "day"}, {2, "night"}, {3, "race"}};
-    // races 6 and 10 are still lost by the autopilot: it runs wide on their left turns into the
-    // opponent on the inside, whatever the opponent's speed
-    const int unfinishedRaces[] = {6, 10};
     for (const auto& m : modes)
-        for (int level = 1; level <= 11; ++level) {
-            if (m.mode == 3 && std::find(std::begin(unfinishedRaces), std::end(unfinishedRaces), level) !=
-                                   std::end(unfinishedRaces))
-                continue;
+        for (int level = 1; level <= 11; ++level)
             cases.push_back({std::to_string(m.mode) + "," + std::to_string(level) + "," +
                                  std::to_string((level + m.mode) % 6 + 1),
                              std::string(m.name) + "_" + std::to_string(level), m.mode == 3});
-        }
     return cases;
 }
 
