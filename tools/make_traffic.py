@@ -5,7 +5,8 @@
     assets/prefabs/world/opponent_bus.json   the racing opponent: a bus carried along its path
 
 Both carry lamp lenses (head, tail and a high brake lamp) that VehicleLamps lights by night and
-while the vehicle is held up or stopped; the lenses are written in their lit colours. Paths and
+while the vehicle is held up or stopped, and the opponent's windows show its lit cabin at night;
+the lenses are written in their lit colours. Paths and
 speeds come from the instances (tools/make_levels.py).
 
     python3 tools/make_traffic.py [REPO_ROOT]
@@ -61,10 +62,12 @@ def lamps(front, back, head_x, head_y, tail_x, tail_y, brake_y, brake_z, head_si
     return out
 
 
-def lamp_switch(path_id):
-    return {"type": "VehicleLamps", "fields": {
-        "headLamps": [{"ref": "headL"}, {"ref": "headR"}], "tailLamps": [{"ref": "tailL"}, {"ref": "tailR"}],
-        "brakeLamps": [{"ref": "brakeC"}], "path": {"ref": path_id}}}
+def lamp_switch(path_id, cabin=()):
+    fields = {"headLamps": [{"ref": "headL"}, {"ref": "headR"}], "tailLamps": [{"ref": "tailL"}, {"ref": "tailR"}],
+              "brakeLamps": [{"ref": "brakeC"}], "path": {"ref": path_id}}
+    if cabin:
+        fields["cabinLights"] = [{"ref": c} for c in cabin]
+    return {"type": "VehicleLamps", "fields": fields}
 
 
 def traffic_car():
@@ -98,7 +101,7 @@ def traffic_car():
 def opponent_bus():
     # the body spans z -5.5..5.5 and y 0.4..3.4
     children = [shape("Body", BOX, (0, 1.9, 0), [2.5, 3.0, 11], "#2e86de"),
-                shape("Windows", BOX, (0, 2.6, 0.3), [2.56, 0.9, 9.6], GLASS)]
+                shape("Windows", BOX, (0, 2.6, 0.3), [2.56, 0.9, 9.6], GLASS, id="windows")]
     children += lamps(5.5, -5.5, head_x=0.85, head_y=0.9, tail_x=0.9, tail_y=1.1, brake_y=3.2, brake_z=-5.5,
                       head_size=[0.45, 0.22], tail_size=[0.3, 0.5], brake_width=0.9)
     children.append({"name": "Badge", "id": "badge", "transform": {"position": [0, 5.2, 0]}, "components": [
@@ -115,7 +118,8 @@ def opponent_bus():
         {"type": "trafficController", "fields": {"isOppentControllers": True,
                                                  "tireMovingScritp": [{"ref": f"w{n}"} for n in range(4)]}},
         {"type": "Rigidbody", "fields": {"mass": 12000.0, "isKinematic": True, "useGravity": False}},
-        lamp_switch("carrier"),
+        # a bus's cabin is lit at night, a car's is not
+        lamp_switch("carrier", cabin=["windows"]),
     ], "children": [bus]}
     return {"_": "The racing opponent: a bus carried along its path (positions from the instance), wheels turning while "
                  "it moves, its brake lamps lit while it waits at the start or has stopped. Written by "

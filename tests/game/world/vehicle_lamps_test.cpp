@@ -183,7 +183,7 @@ TEST(VehiclePrefabLamps, EveryVehicleHasHeadTailAndBrakeLampsWired) {
         EXPECT_TRUE(wired(l.headLamps, 2));
         EXPECT_TRUE(wired(l.tailLamps, 2));
         EXPECT_TRUE(wired(l.brakeLamps, 1));
-        bool bus = std::string(c.reads) != "path";
+        bool bus = c.file.find("bus") != std::string::npos;
         EXPECT_EQ(!l.cabinLights.empty(), bus) << "a bus's cabin is lit at night";
         for (const auto& glass : l.cabinLights)
             EXPECT_TRUE(glass && glass->gameObject().name().find("Window") != std::string::npos) << "not a windscreen";
