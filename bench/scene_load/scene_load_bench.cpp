@@ -151,10 +151,11 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Each iteration parses and loads 10,000 objects, then 20,000, so that every figure of the ratios
+// Each of fifteen iterations loads and parses 10,000 objects, then 20,000, so that every figure of the ratios
 // sees the same load on a shared machine: `vs_parse` is the 20,000-object load over its parse,
 // `vs_half_the_objects` the 20,000-object load over the 10,000-object load (medians), each against
-// its `goal_`.
+// its `goal_`. Each timed load follows an untimed one of the same file, as a level loaded again
+// does, so that neither size pays for growing the heap the other one left.
 void BM_LoadGrowth(benchmark::State& state) {
     Fixture& f = fixture();
     Runtime rt;
@@ -170,12 +171,15 @@ void BM_LoadGrowth(benchmark::State& state) {
         for (int k = 0; k < 2; ++k) {
             const int count = 10000 * (k + 1);
             const std::string& text = f.text(count);
-            parse[k].push_back(ms([&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); }));
-            auto scene = std::make_unique<Scene>(rt, "big", -1);
             std::vector<std::string> problems;
-            load[k].push_back(ms([&] { reader.readScene(*scene, Fixture::file(count), problems); }));
-            if (!problems.empty() || scene->objects().size() != static_cast<size_t>(count))
-                return state.SkipWithError(problems.empty() ? "wrong object count" : problems.front().c_str());
+            for (bool timed : {false, true}) {
+                auto scene = std::make_unique<Scene>(rt, "big", -1);
+                double took = ms([&] { reader.readScene(*scene, Fixture::file(count), problems); });
+                if (!problems.empty() || scene->objects().size() != static_cast<size_t>(count))
+                    return state.SkipWithError(problems.empty() ? "wrong object count" : problems.front().c_str());
+                if (timed) load[k].push_back(took);
+            }
+            parse[k].push_back(ms([&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); }));
             spent += parse[k].back() + load[k].back();
         }
         state.SetIterationTime(spent * 1e-3);
@@ -187,10 +191,12 @@ void BM_LoadGrowth(benchmark::State& state) {
     state.counters["vs_parse"] = vsParse;
     state.counters["goal_vs_parse"] = kGoalVsParse;
     state.counters["vs_half_the_objects"] = vsHalf;
+    // the fastest of each, the figure least moved by whatever else the machine runs
+    state.counters["best_vs_half"] = *std::min_element(load[1].begin(), load[1].end()) / *std::min_element(load[0].begin(), load[0].end());
     state.counters["goal_vs_half"] = kGoalVsHalf;
     state.counters["meets_goal"] = vsParse <= kGoalVsParse && vsHalf <= kGoalVsHalf;
 }
-BENCHMARK(BM_LoadGrowth)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGrowth)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

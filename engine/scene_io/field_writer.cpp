@@ -56,7 +56,9 @@ void vector(const JsonValue& v, void* at, std::string& error) {
 } // namespace
 
 void FieldWriter::apply(const FieldJob& job) {
-    problems_.checkRepeatedKeys(*job.fields, Problems::where(*job.source, *job.record, job.type->name) + ": ");
+    // the place is spelt out only for a problem, not for every component of a big file
+    if (!job.fields->duplicateKey().empty())
+        problems_.checkRepeatedKeys(*job.fields, Problems::where(*job.source, *job.record, job.type->name) + ": ");
     std::string path;
     for (size_t i = 0; i < job.fields->size(); ++i) {
         std::string_view name = job.fields->key(i);

@@ -28,7 +28,7 @@ public:
     // Reads every root of a scene file (a prefab file: exactly one); the first root, nullptr when
     // the file itself cannot be read.
     GameObject* file(const std::string& file, bool prefab);
-    const std::vector<FieldJob>& jobs() const { return jobs_; }
+    const std::deque<FieldJob>& jobs() const { return jobs_; }
     const std::deque<Record>& records() const { return records_; }
 
     // The "objects" list of a parsed file, checked; nullptr after reporting.
@@ -60,7 +60,7 @@ private:
     size_t objects_ = 0;
     bool full_ = false; // over the object limit: nothing more is built
     std::deque<Record> records_; // ids and jobs point at these
-    std::vector<FieldJob> jobs_;
+    std::deque<FieldJob> jobs_; // grows by blocks: a big file's jobs are never copied
 };
 
 } // namespace engine::sceneio

@@ -1,6 +1,7 @@
 #include "engine/scene_io/scene_documents.h"
 
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "engine/scene_io/asset_library.h"
@@ -29,11 +30,12 @@ const JsonValue* SceneDocuments::get(const std::string& key, std::string& error,
     } else if (auto size = std::filesystem::file_size(full, ec); ec || size > kMaxFileBytes) {
         d.error = ec ? "file cannot be read: " + ec.message() : "file is too large to be a scene (over 64 MB)";
     } else {
+        // read straight into memory that is not cleared first: a big file is written once, not twice
         std::ifstream in(full, std::ios::binary);
-        std::string text(static_cast<size_t>(size), '\0');
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!in || in.gcount() != static_cast<std::streamsize>(text.size())) d.error = "file cannot be read";
-        else d.tree = JsonTree::parse(text, kMaxValues, d.error);
+        auto text = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
+        in.read(text.get(), static_cast<std::streamsize>(size));
+        if (!in || in.gcount() != static_cast<std::streamsize>(size)) d.error = "file cannot be read";
+        else d.tree = JsonTree::parse(std::string_view(text.get(), static_cast<size_t>(size)), kMaxValues, d.error);
     }
     error = d.error;
     return d.tree ? &d.tree->root() : nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/scene_io/scene_build.h"
 #include "engine/scene_io/scene_problems.h"
@@ -21,11 +22,25 @@ public:
     std::string read(const JsonValue& j, const std::string& prefix);
     // Reports a second use of `full`.
     void add(const std::string& full, Target target, const std::string& prefix);
+    // The target of `ref` written inside namespace `ns`; good until the next add().
     const Target* find(const std::string& ns, std::string_view ref) const;
 
 private:
+    struct Entry {
+        std::string id;
+        Target target;
+        uint64_t hash = 0;
+    };
+    static uint64_t hashOf(std::string_view ns, std::string_view id);
+    const Entry* lookup(std::string_view ns, std::string_view id, uint64_t hash) const;
+    void place(uint32_t entry);
+
     Problems& problems_;
-    std::unordered_map<std::string, Target> ids_;
+    // The ids in the order they came, found through an open-addressed table of their places: a big
+    // file's references mostly name objects read shortly before, which then are still in the
+    // caches, where the nodes of a hash map are strewn over the heap.
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> slots_; // entry index + 1, 0 when free; a power of two long
 };
 
 } // namespace engine::sceneio

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/scene_io/scene_files.h"
+#include "engine/scene_io/scene_reader.h"
 #include "tests/engine/scene_io/scene_io_fixture.h"
 
 namespace sceneio_test {
@@ -196,6 +201,39 @@ TEST(PrefabSpawn, EachSpawnedCopyPointsIntoItself) {
     ConsoleCapture capture;
     EXPECT_EQ(files.instantiatePrefab("prefabs/none.json"), nullptr);
     EXPECT_TRUE(anyLineHas(capture.lines(), {"prefabs/none.json", "not found"})) << joined(capture.lines());
+}
+
+// Enough ids that their table grows several times over, references forward and back, and ids
+// that differ only by an instance's namespace: each reference finds its own object.
+TEST(SceneIdsOfABigFile, EveryReferenceFindsItsOwnObject) {
+    registerTestTypes();
+    Runtime rt;
+    constexpr int kObjects = 700;
+    auto target = [](int i) { return (i * 7 + 3) % kObjects; };
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < kObjects; ++i) {
+        text += R"({"id": "o)" + std::to_string(i) + R"(", "name": "N)" + std::to_string(i) +
+                R"(", "components": [{"type": "Probe", "fields": {"other": {"ref": "o)" + std::to_string(target(i)) + R"("}}}]},)";
+    }
+    // the scene's own "body" and "needle" beside the instance's "g/body" and "g/needle"
+    text += R"({"id": "body", "name": "SceneBody", "components": [{"type": "Probe", "fields": {"other": {"ref": "needle"}}}]},)";
+    text += R"({"id": "needle", "name": "SceneNeedle"},)";
+    text += R"({"prefab": "prefabs/gauge.json", "id": "g"}]})";
+    Scene scene(rt, "ids", -1);
+    std::vector<std::string> problems;
+    SceneReader reader(fixtureAssets(), rt.service<AssetLibrary>());
+    ASSERT_TRUE(reader.readSceneText(scene, "scenes/ids.json", text, problems)) << joined(problems);
+    std::map<std::string, GameObject*> byName;
+    for (auto& o : scene.objects()) byName.emplace(o->name(), o.get());
+    int wrong = 0;
+    for (int i = 0; i < kObjects; ++i) {
+        Probe* p = byName["N" + std::to_string(i)]->getComponent<Probe>();
+        GameObject* other = p->other.get();
+        wrong += !other || other->name() != "N" + std::to_string(target(i));
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(byName["SceneBody"]->getComponent<Probe>()->other.get(), byName["SceneNeedle"]);
+    EXPECT_EQ(byName["Gauge"]->getComponent<Probe>()->other.get(), byName["Needle"]);
 }
 
 } // namespace
