@@ -177,8 +177,23 @@ struct Event {
 
 enum class EventKind { Enter, Stay, Exit, Collide };
 
+namespace {
+
+// Bullet's pools start at 4,096 contact manifolds and as many collision algorithms, 4 MB held from
+// the start; a level touches a few hundred pairs at once, and a pool that runs out takes more from
+// the heap.
+btDefaultCollisionConstructionInfo poolSizes() {
+    constexpr int kPooled = 512;
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPooled;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPooled;
+    return info;
+}
+
+} // namespace
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

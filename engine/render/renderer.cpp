@@ -166,6 +166,8 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
         auto [hiddenBottom, hiddenTop] = coveredByBanners(banners, r[1], r[3], {w, h});
         if (fullView && scale_.value() < 1) drawScaledView(*camera, width, height, hiddenBottom, hiddenTop);
         else {
+            // a scale back at full resolution keeps no second picture
+            if (scale_.value() >= 1) scaled_.release();
             scene_->setKeptTarget(0);
             scene_->drawView(*camera, r[0], r[1], r[2], r[3], true, true, stats_, hiddenBottom, hiddenTop);
         }
