@@ -122,10 +122,12 @@ void TextCache::release(TextLayout& layout) {
     layout.runs.clear();
 }
 
-size_t TextCache::KeyHash::hash(const std::string& font, int size, const std::string& text, bool rich, int wrap, int alignment) {
+size_t TextCache::KeyHash::hash(const std::string& font, int size, const std::string& text, bool rich, int wrap,
+                                int alignment, int base, int room) {
     size_t h = std::hash<std::string>{}(text);
     h ^= std::hash<std::string>{}(font) + 0x9e3779b9 + (h << 6) + (h >> 2);
     h ^= static_cast<size_t>(size) * 1000003u + static_cast<size_t>(wrap) * 7919u + static_cast<size_t>(alignment) * 31u + (rich ? 1u : 0u);
+    h ^= static_cast<size_t>(base) * 2654435761u + static_cast<size_t>(room) * 40503u;
     return h;
 }
 
@@ -179,55 +181,117 @@ void TextCache::endFrame() {
             ++it;
         }
     }
+    std::erase_if(fits_, [&](const auto& fit) { return fit.second.lastUsed + 300 < frame_; });
 }
 
-TextLayout TextCache::build(const std::string& fontPath, int pixelSize, const std::string& text, bool rich,
-                            int wrapWidth, int alignment) {
-    TextLayout out;
-    std::vector<Token> tokens = tokenize(text, rich, pixelSize);
-    auto fontFor = [&](const Style& s) {
-        TTF_Font* f = font(fontPath, std::max(1, static_cast<int>(static_cast<float>(pixelSize) * s.sizeScale + 0.5f)));
-        if (f) TTF_SetFontStyle(f, (s.bold ? TTF_STYLE_BOLD : 0) | (s.italic ? TTF_STYLE_ITALIC : 0));
-        return f;
-    };
+namespace {
+
+// A label broken into lines: what the layout rasterises and what fitting measures.
+struct Line {
+    std::vector<const Token*> tokens;
+    int width = 0;
+    int height = 0;
+};
+struct Block {
+    std::vector<Token> tokens;
+    std::vector<Line> lines;
+    int width = 0, height = 0;
+};
+
+// Greedy word wrap; `fontFor` opens the font for a style at this size (null when it cannot).
+template <class FontFor>
+void wrapLines(Block& block, const std::string& text, bool rich, int pixelSize, int wrapWidth, FontFor&& fontFor) {
+    block.tokens = tokenize(text, rich, pixelSize);
     auto measure = [&](const Token& t) {
         int w = 0, h = 0;
         if (TTF_Font* f = fontFor(t.style)) TTF_SizeUTF8(f, t.text.c_str(), &w, &h);
         return w;
     };
-
-    // Greedy word wrap into lines of tokens.
-    struct Line {
-        std::vector<const Token*> tokens;
-        int width = 0;
-        int height = 0;
-    };
-    std::vector<Line> lines(1);
-    for (const Token& t : tokens) {
+    block.lines.assign(1, Line{});
+    for (const Token& t : block.tokens) {
         if (t.lineBreak) {
-            lines.emplace_back();
+            block.lines.emplace_back();
             continue;
         }
         int w = measure(t);
-        if (wrapWidth > 0 && !lines.back().tokens.empty() && lines.back().width + w > wrapWidth) lines.emplace_back();
-        lines.back().tokens.push_back(&t);
-        lines.back().width += w;
+        if (wrapWidth > 0 && !block.lines.back().tokens.empty() && block.lines.back().width + w > wrapWidth)
+            block.lines.emplace_back();
+        block.lines.back().tokens.push_back(&t);
+        block.lines.back().width += w;
     }
     int baseSkip = 0;
     if (TTF_Font* f = fontFor(Style{})) baseSkip = TTF_FontLineSkip(f);
-    int blockWidth = 0;
-    for (Line& l : lines) {
+    block.width = 0;
+    block.height = 0;
+    for (Line& l : block.lines) {
         l.height = baseSkip;
         for (const Token* t : l.tokens)
             if (TTF_Font* f = fontFor(t->style)) l.height = std::max(l.height, TTF_FontLineSkip(f));
-        blockWidth = std::max(blockWidth, l.width);
+        block.width = std::max(block.width, l.width);
+        block.height += l.height;
     }
-    if (wrapWidth > 0) blockWidth = std::max(blockWidth, wrapWidth);
+    if (wrapWidth > 0) block.width = std::max(block.width, wrapWidth);
+}
+
+} // namespace
+
+TTF_Font* TextCache::styled(const std::string& fontPath, int pixelSize, bool bold, bool italic, float sizeScale) {
+    TTF_Font* f = font(fontPath, std::max(1, static_cast<int>(static_cast<float>(pixelSize) * sizeScale + 0.5f)));
+    if (f) TTF_SetFontStyle(f, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+    return f;
+}
+
+std::pair<int, int> TextCache::measure(const std::string& fontPath, int pixelSize, const std::string& text, bool rich,
+                                       int wrapWidth) {
+    Block block;
+    wrapLines(block, text, rich, pixelSize, wrapWidth,
+              [&](const Style& s) { return styled(fontPath, pixelSize, s.bold, s.italic, s.sizeScale); });
+    return {block.width, block.height};
+}
+
+const TextLayout* TextCache::fitted(const std::string& fontPath, int baseSize, int wantedSize, const std::string& text,
+                                    bool rich, int wrapWidth, int alignment, int roomHeight) {
+    baseSize = std::clamp(baseSize, 1, 512);
+    wantedSize = std::clamp(wantedSize, baseSize, 512);
+    if (wantedSize == baseSize) return layout(fontPath, baseSize, text, rich, wrapWidth, alignment);
+    KeyView view{fontPath, wantedSize, text, rich, wrapWidth, alignment, baseSize, roomHeight};
+    auto it = fits_.find(view);
+    if (it == fits_.end()) {
+        if (!font(fontPath, baseSize)) return nullptr;
+        // A label that overflows at its own size may keep doing so, but no further.
+        auto [baseWidth, baseHeight] = measure(fontPath, baseSize, text, rich, wrapWidth);
+        const int roomX = std::max(wrapWidth, baseWidth), roomY = std::max(roomHeight, baseHeight);
+        auto fits = [&](int size) {
+            auto [w, h] = measure(fontPath, size, text, rich, wrapWidth);
+            return w <= roomX && h <= roomY;
+        };
+        int size = wantedSize;
+        if (!fits(size)) {
+            int low = baseSize, high = wantedSize; // low fits, high does not
+            while (high - low > 1) {
+                int mid = (low + high) / 2;
+                (fits(mid) ? low : high) = mid;
+            }
+            size = low;
+        }
+        it = fits_.emplace(Key{fontPath, wantedSize, text, rich, wrapWidth, alignment, baseSize, roomHeight}, Fit{size, 0})
+                 .first;
+    }
+    it->second.lastUsed = frame_;
+    return layout(fontPath, it->second.size, text, rich, wrapWidth, alignment);
+}
+
+TextLayout TextCache::build(const std::string& fontPath, int pixelSize, const std::string& text, bool rich,
+                            int wrapWidth, int alignment) {
+    TextLayout out;
+    auto fontFor = [&](const Style& s) { return styled(fontPath, pixelSize, s.bold, s.italic, s.sizeScale); };
+    Block block;
+    wrapLines(block, text, rich, pixelSize, wrapWidth, fontFor);
     int column = alignment % 3; // 0 left, 1 centre, 2 right
 
     int y = 0;
-    for (Line& l : lines) {
-        int x = column == 0 ? 0 : column == 1 ? (blockWidth - l.width) / 2 : blockWidth - l.width;
+    for (Line& l : block.lines) {
+        int x = column == 0 ? 0 : column == 1 ? (block.width - l.width) / 2 : block.width - l.width;
         // Neighbouring words of one style become one run (one texture).
         size_t i = 0;
         while (i < l.tokens.size()) {
@@ -257,7 +321,7 @@ TextLayout TextCache::build(const std::string& fontPath, int pixelSize, const st
         }
         y += l.height;
     }
-    out.width = blockWidth;
+    out.width = block.width;
     out.height = y;
     return out;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -44,8 +45,16 @@ public:
     // cannot be opened (reported once).
     const TextLayout* layout(const std::string& font, int pixelSize, const std::string& text, bool rich,
                              int wrapWidth, int alignment);
-    // Drops layouts not used for a while; once per frame.
+    // The layout at the largest size from `baseSize` up to `wantedSize` whose lines still fit the
+    // wrap width and `roomHeight` pixels (the player's larger text in a label's box). The size
+    // found is kept while the label shows, so it is searched once and not every frame, and the
+    // sizes tried on the way are only measured, never rasterised.
+    const TextLayout* fitted(const std::string& font, int baseSize, int wantedSize, const std::string& text, bool rich,
+                             int wrapWidth, int alignment, int roomHeight);
+    // Drops layouts and fitted sizes not used for a while; once per frame.
     void endFrame();
+    // Layouts (with their textures) and fitted sizes held now.
+    size_t kept() const { return entries_.size() + fits_.size(); }
 
 private:
     struct Key {
@@ -55,6 +64,9 @@ private:
         bool rich;
         int wrap;
         int alignment;
+        // What a fitted size was searched for; 0 for a layout.
+        int base = 0;
+        int room = 0;
         bool operator==(const Key&) const = default;
     };
     struct KeyView {
@@ -64,18 +76,25 @@ private:
         bool rich;
         int wrap;
         int alignment;
+        int base = 0;
+        int room = 0;
     };
     struct KeyHash {
         using is_transparent = void;
-        size_t operator()(const Key& k) const { return hash(k.font, k.size, k.text, k.rich, k.wrap, k.alignment); }
-        size_t operator()(const KeyView& k) const { return hash(k.font, k.size, k.text, k.rich, k.wrap, k.alignment); }
-        static size_t hash(const std::string& font, int size, const std::string& text, bool rich, int wrap, int alignment);
+        size_t operator()(const Key& k) const {
+            return hash(k.font, k.size, k.text, k.rich, k.wrap, k.alignment, k.base, k.room);
+        }
+        size_t operator()(const KeyView& k) const {
+            return hash(k.font, k.size, k.text, k.rich, k.wrap, k.alignment, k.base, k.room);
+        }
+        static size_t hash(const std::string& font, int size, const std::string& text, bool rich, int wrap, int alignment,
+                           int base, int room);
     };
     struct KeyEqual {
         using is_transparent = void;
         static bool same(const Key& a, const KeyView& b) {
             return a.size == b.size && a.rich == b.rich && a.wrap == b.wrap && a.alignment == b.alignment &&
-                   a.text == b.text && a.font == b.font;
+                   a.base == b.base && a.room == b.room && a.text == b.text && a.font == b.font;
         }
         bool operator()(const Key& a, const Key& b) const { return a == b; }
         bool operator()(const Key& a, const KeyView& b) const { return same(a, b); }
@@ -85,13 +104,22 @@ private:
         TextLayout layout;
         uint64_t lastUsed = 0;
     };
+    struct Fit {
+        int size = 0;
+        uint64_t lastUsed = 0;
+    };
 
     TTF_Font* font(const std::string& path, int pixelSize);
+    // The font at a style's size, set to its weight and slant.
+    TTF_Font* styled(const std::string& path, int pixelSize, bool bold, bool italic, float sizeScale);
+    // Width and height of the label's lines at this size, without rasterising them.
+    std::pair<int, int> measure(const std::string& font, int pixelSize, const std::string& text, bool rich, int wrapWidth);
     TextLayout build(const std::string& fontPath, int pixelSize, const std::string& text, bool rich, int wrapWidth,
                      int alignment);
     static void release(TextLayout& layout);
 
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
+    std::unordered_map<Key, Fit, KeyHash, KeyEqual> fits_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, bool> badFonts_;
     std::string assetRoot_;

@@ -266,11 +266,18 @@ void UiPass::drawText(const Text& text, const RectTransform& rt, const Rect& rec
     Vec2 k = rt.scaleToScreen(screen_) / std::max(canvasScale_, 1e-4f);
     k = glm::abs(k);
     if (k.x <= 1e-4f || k.y <= 1e-4f) return;
-    int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * canvasScale_ * textScale_));
     int wrap = static_cast<int>(std::lround(rect.size.x / k.x));
     auto alignment = static_cast<int>(text.alignment());
     const std::string& font = text.font() ? text.font()->path() : defaultFont_;
-    const TextLayout* layout = text_.layout(font, pixelSize, text.text(), text.richText(), wrap, alignment);
+    const int baseSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * canvasScale_));
+    const int wantedSize = static_cast<int>(std::lround(static_cast<float>(baseSize) * textScale_));
+    // Larger text grows only as far as it still fits its label (no more lines than the label
+    // holds, no word out of it); smaller text simply shrinks.
+    const TextLayout* layout =
+        wantedSize > baseSize
+            ? text_.fitted(font, baseSize, wantedSize, text.text(), text.richText(), wrap, alignment,
+                           static_cast<int>(std::lround(rect.size.y / k.y)))
+            : text_.layout(font, wantedSize, text.text(), text.richText(), wrap, alignment);
     if (!layout) return;
     Vec2 block(static_cast<float>(layout->width) * k.x, static_cast<float>(layout->height) * k.y);
     int column = alignment % 3, row = alignment / 3;

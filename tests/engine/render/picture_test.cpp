@@ -15,6 +15,7 @@
 #include "engine/graphics/sky_look.h"
 #include "engine/platform/render_settings.h"
 #include "engine/render/minimap_views.h"
+#include "engine/render/text_cache.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_group.h"
@@ -137,6 +138,82 @@ TEST_F(Pictures, TheRenderScaleFollowsTheSettingAndIsToldBack) {
     EXPECT_FLOAT_EQ(fixed->renderScale().value(), 0.7f);
     EXPECT_FLOAT_EQ(settings.renderScaleInUse, 0.7f);
     forgetScreen();
+}
+
+// Rows of a region that hold a bright pixel: how tall the label's glyphs stand.
+int brightRows(const Picture& p, Region r) {
+    int rows = 0;
+    for (int y = r.y0; y < r.y1; ++y) rows += countPixels(p, {r.x0, y, r.x1, y + 1}, bright) > 0;
+    return rows;
+}
+
+// The player's larger text: a label with room grows by the whole factor; one that would then
+// need another line or run out of its box grows only as far as it still fits, and never spills.
+TEST_F(Pictures, LargerTextGrowsOnlyAsFarAsItsLabelHolds) {
+    struct Case {
+        const char* text;
+        bool roomy;
+    };
+    for (Case c : {Case{"SPEED 42", true}, Case{"SPEED 4242", false}}) {
+        SCOPED_TRACE(c.text);
+        TownScene town(false);
+        town.label->getComponent<Text>()->setText(c.text);
+        Region panel = panelRegion(town);
+        Region around{std::max(panel.x0 - 40, 0), std::max(panel.y0 - 40, 0), panel.x1 + 40, panel.y1 + 40};
+        Picture normal = render(town.rt, std::string("text_100_") + (c.roomy ? "roomy" : "tight"));
+        town.rt.service<RenderSettings>().textScale = 1.3f;
+        Picture larger = render(town.rt, std::string("text_130_") + (c.roomy ? "roomy" : "tight"));
+        int outside = countPixels(larger, around, bright) - countPixels(larger, panel, bright);
+        EXPECT_EQ(outside, 0) << "nothing of the label outside its box";
+        float growth = static_cast<float>(brightRows(larger, panel)) / static_cast<float>(brightRows(normal, panel));
+        if (c.roomy) EXPECT_NEAR(growth, 1.3f, 0.12f) << "the whole factor";
+        else {
+            EXPECT_GE(growth, 1.0f) << "never smaller than it asks";
+            EXPECT_LT(growth, 1.25f) << "one line, grown only as far as it fits";
+        }
+    }
+}
+
+// Fitting tries several sizes; the cache keeps only the one shown, searched once, and lets go of
+// a label's old texts and their fitted sizes once they stop showing.
+TEST_F(Pictures, FittedTextKeepsOnlyTheLayoutItShows) {
+    constexpr int kBase = 20, kWanted = 26, kWrap = 160, kRoom = 36;
+    const std::string font = "fonts/DejaVuSans.ttf";
+    struct Case {
+        const char* text;
+        bool roomy;
+    };
+    for (Case c : {Case{"SPEED", true}, Case{"SPEED 424242", false}}) {
+        SCOPED_TRACE(c.text);
+        TextCache plain(COACHLINE_SOURCE_DIR "/assets");
+        const TextLayout* wanted = plain.layout(font, kWanted, c.text, false, kWrap, 0);
+        ASSERT_NE(wanted, nullptr);
+        const int wantedHeight = wanted->height;
+        TextCache cache(COACHLINE_SOURCE_DIR "/assets");
+        const TextLayout* shown = nullptr;
+        for (int frame = 0; frame < 400; ++frame) {
+            shown = cache.fitted(font, kBase, kWanted, c.text, false, kWrap, 0, kRoom);
+            cache.endFrame();
+            if (frame == 0) {
+                EXPECT_EQ(cache.kept(), 2u) << "one layout and its size: the sizes tried are only measured";
+            }
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(cache.kept(), 2u) << "the sizes tried are not kept";
+        EXPECT_LE(shown->height, kRoom);
+        if (c.roomy) EXPECT_EQ(shown->height, wantedHeight) << "room for the whole size";
+        else EXPECT_LT(shown->height, wantedHeight) << "the whole size would need a second line";
+
+        for (int speed = 0; speed < 100; ++speed) {
+            cache.fitted(font, kBase, kWanted, "SPEED " + std::to_string(speed), false, kWrap, 0, kRoom);
+            cache.endFrame();
+        }
+        for (int frame = 0; frame < 400; ++frame) {
+            cache.fitted(font, kBase, kWanted, c.text, false, kWrap, 0, kRoom);
+            cache.endFrame();
+        }
+        EXPECT_EQ(cache.kept(), 2u) << "texts no longer shown, and their sizes, are let go";
+    }
 }
 
 TEST_F(Pictures, NightIsDarkerAndHeadlightsLightTheRoadAhead) {
