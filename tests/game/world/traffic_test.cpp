@@ -1,11 +1,19 @@
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "engine/core/transform.h"
+#include "engine/physics/physics_world.h"
 #include "engine/vehicle/path_follower.h"
 #include "game/level/LevelController.h"
 #include "game/world/AutoMoveAndRotate.h"
 #include "game/world/checkPoints.h"
+#include "game/world/Autopilot.h"
 #include "game/world/trafficController.h"
+#include "tests/game/level/gameplay_fixture.h"
 #include "tests/game/world/world_rig.h"
 
 namespace game::testing {
@@ -208,6 +216,73 @@ TEST_F(CheckpointTest, WithoutARegistryNothingChanges) {
     rt.step(1);
     pass(bus, 20);
     EXPECT_EQ(level->Startposition.get(), start);
+}
+
+class TrafficPairsTest : public GameplayTest {};
+
+// Traffic rides a little above the ground; this much lower every car's body reaches into it, so
+// that the cars' bounds meet the town's all the way, as the triggers' bounds already do.
+constexpr float kSink = 0.3f;
+
+void sinkTheTraffic(engine::Runtime& rt) {
+    std::set<engine::GameObject*> moved; // way points that cars share are lowered once
+    for (auto* path : rt.findObjectsOfType<engine::PathFollower>()) {
+        for (Vec3& p : path->positions) p.y -= kSink;
+        for (auto& point : path->points)
+            if (engine::GameObject* o = point.get(); o && moved.insert(o).second)
+                o->transform().setPosition(o->transform().position() - Vec3(0, kSink, 0));
+        path->rebuild();
+    }
+}
+
+// What the broadphase hands on in a level with its traffic on the move and the bus driving through
+// it: a path-driven car and the static town, or a trigger and the static town, never make a pair
+// for the narrowphase, though their bounds meet.
+TEST_F(TrafficPairsTest, PathDrivenCarsAndTriggersMakeNoPairWithTheStaticTown) {
+    for (const char* start : {"1,11,1", "3,11,1"}) {
+        SCOPED_TRACE(start);
+        freshRun();
+        open(start);
+        enableAutopilot(rt);
+        sinkTheTraffic(rt);
+        btDiscreteDynamicsWorld& bullet = engine::PhysicsWorld::of(rt).bullet();
+        btOverlappingPairCache& cache = *bullet.getBroadphase()->getOverlappingPairCache();
+        auto isStaticSolid = [](const btCollisionObject& o) { return o.isStaticObject() && !o.isKinematicObject() && o.hasContactResponse(); };
+        auto isTrigger = [](const btCollisionObject& o) { return !o.hasContactResponse(); };
+        int carPairs = 0, triggerPairs = 0, carBoundsMet = 0, triggerBoundsMet = 0;
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            rt.step(1);
+            for (int i = 0; i < cache.getNumOverlappingPairs(); ++i) {
+                const btBroadphasePair& p = cache.getOverlappingPairArray()[i];
+                auto& a = *static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject);
+                auto& b = *static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject);
+                for (auto [self, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+                    if (!isStaticSolid(*other)) continue;
+                    carPairs += self->isKinematicObject();
+                    triggerPairs += isTrigger(*self);
+                }
+            }
+            if (frame % 60) continue;
+            // the pairs kept out: the bounds of each car and trigger against the town's, the long way
+            const auto& objects = bullet.getCollisionObjectArray();
+            for (int i = 0; i < objects.size(); ++i) {
+                bool car = objects[i]->isKinematicObject() && !isTrigger(*objects[i]);
+                if (!car && !isTrigger(*objects[i])) continue;
+                btVector3 lo, hi;
+                objects[i]->getCollisionShape()->getAabb(objects[i]->getWorldTransform(), lo, hi);
+                for (int k = 0; k < objects.size(); ++k) {
+                    if (!isStaticSolid(*objects[k])) continue;
+                    btVector3 townLo, townHi;
+                    objects[k]->getCollisionShape()->getAabb(objects[k]->getWorldTransform(), townLo, townHi);
+                    if (TestAabbAgainstAabb2(lo, hi, townLo, townHi)) ++(car ? carBoundsMet : triggerBoundsMet);
+                }
+            }
+        }
+        EXPECT_GT(carBoundsMet, 20) << "the level's cars drove on the town's ground";
+        EXPECT_GT(triggerBoundsMet, 20) << "the level's volumes stood on the town's ground";
+        EXPECT_EQ(carPairs, 0);
+        EXPECT_EQ(triggerPairs, 0);
+    }
 }
 
 } // namespace
