@@ -373,6 +373,7 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     occluders_.clear();
     const auto& shapes = world.staticShapes();
     bakedShapes_.assign(shapes.size(), BakedShape{});
+    gatherCovers(shapes);
     size_t vertices = 0;
     for (const Shape* shape : shapes) vertices += bakedVertexCount(*shape);
     bakedVertices_.reserve(vertices);
@@ -405,26 +406,21 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     bakedDirty_ = true;
 }
 
-ScenePass::PlaneCut ScenePass::cutOf(const Mat4& model) {
-    float sizeX = glm::length(Vec3(model[0])) * 10, sizeZ = glm::length(Vec3(model[2])) * 10;
-    PlaneCut cut;
-    cut.nx = std::max(1, static_cast<int>(std::ceil(sizeX / kCellSize)));
-    cut.nz = std::max(1, static_cast<int>(std::ceil(sizeZ / kCellSize)));
-    cut.gx = std::max(1, static_cast<int>(std::ceil(sizeX / static_cast<float>(cut.nx) / kGroundStep)));
-    cut.gz = std::max(1, static_cast<int>(std::ceil(sizeZ / static_cast<float>(cut.nz) / kGroundStep)));
-    return cut;
-}
-
 bool ScenePass::hasCoarseCuts(MeshKind kind) const {
     return coarseMeshData_[static_cast<size_t>(kind)].indices.size() < meshData_[static_cast<size_t>(kind)].indices.size();
 }
 
-size_t ScenePass::bakedVertexCount(const Shape& shape) const {
+size_t ScenePass::bakedVertexCount(const Shape& shape) {
     auto kind = static_cast<size_t>(shape.mesh);
     if (shape.mesh == MeshKind::Plane) {
-        PlaneCut cut = cutOf(shape.transform().localToWorld());
-        size_t perPiece = meshData_[kind].vertices.size() + static_cast<size_t>((cut.gx + 1) * (cut.gz + 1));
-        return static_cast<size_t>(cut.nx * cut.nz) * perPiece;
+        Mat4 model = shape.transform().localToWorld();
+        cutPlane(model, groundRects_);
+        size_t count = 0;
+        for (const GroundRect& r : groundRects_) {
+            auto [gx, gz] = gridOf(model, r);
+            count += meshData_[kind].vertices.size() + static_cast<size_t>((gx + 1) * (gz + 1));
+        }
+        return count;
     }
     size_t count = meshData_[kind].vertices.size();
     if (hasCoarseCuts(shape.mesh)) count += coarseMeshData_[kind].vertices.size() + distantMeshData_[kind].vertices.size();
@@ -448,43 +444,171 @@ void ScenePass::emit(const Placement& place, const BakedShape& record, const Vec
     bakedPaint_.push_back(paintOf(record.color, record.emission));
 }
 
-// The unit plane spans -5..5 in X and Z; each piece keeps the mesh's corner order, and has a grid
-// beside it for when lamps reach it. An upward plane is also a floor that may hide the sky.
+// Big upright planes and boxes, opaque when the town is baked (the baked town is drawn opaque in
+// any case), whose footprint hides the ground layer just under them.
+void ScenePass::gatherCovers(const std::vector<Shape*>& shapes) {
+    covers_.clear();
+    const Vec3 planeNormal = meshData_[static_cast<size_t>(MeshKind::Plane)].vertices.front().normal;
+    for (const Shape* shape : shapes) {
+        bool plane = shape->mesh == MeshKind::Plane;
+        if ((!plane && shape->mesh != MeshKind::Box) || shape->drawColor().a < 1) continue;
+        Mat4 model = shape->transform().localToWorld();
+        Vec3 x(model[0]), y(model[1]), z(model[2]);
+        float sx = glm::length(x), sy = glm::length(y), sz = glm::length(z);
+        float unit = plane ? 5.0f : 0.5f; // half the unit mesh's side
+        if (2 * unit * std::min(sx, sz) < kCoverSize) continue;
+        bool upright = std::abs(x.y) < 1e-3f * sx && std::abs(z.y) < 1e-3f * sz;
+        if (plane) upright = upright && glm::normalize(glm::transpose(glm::inverse(glm::mat3(model))) * planeNormal).y > 0.999f;
+        if (!upright) continue;
+        Vec3 centre(model[3]);
+        float bottom = plane ? centre.y : centre.y - sy * 0.5f, top = plane ? centre.y : centre.y + sy * 0.5f;
+        covers_.push_back({centre, x / sx, z / sz, sx * unit, sz * unit, bottom, top});
+    }
+}
+
+bool ScenePass::facesUp(const Mat4& model) const {
+    const Vec3 planeNormal = meshData_[static_cast<size_t>(MeshKind::Plane)].vertices.front().normal;
+    return glm::normalize(glm::transpose(glm::inverse(glm::mat3(model))) * planeNormal).y > 0.999f;
+}
+
+// The unit plane spans -5..5 in X and Z.
+void ScenePass::cutPlane(const Mat4& model, std::vector<GroundRect>& out) {
+    out.clear();
+    float sizeX = glm::length(Vec3(model[0])) * 10, sizeZ = glm::length(Vec3(model[2])) * 10;
+    planeCovers_.clear();
+    if (sizeX > 0 && sizeZ > 0 && facesUp(model)) {
+        Vec3 origin(model[3]), ux = Vec3(model[0]) * (10 / sizeX), uz = Vec3(model[2]) * (10 / sizeZ);
+        for (const Cover& c : covers_) {
+            if (origin.y < c.bottom - kLayerGap || origin.y >= c.top) continue;
+            float ax = std::abs(glm::dot(c.axisX, ux)), az = std::abs(glm::dot(c.axisZ, ux));
+            if (std::max(ax, az) < 0.999f) continue; // turned against the plane
+            float bx = std::abs(glm::dot(c.axisX, uz)), bz = std::abs(glm::dot(c.axisZ, uz));
+            float ex = ax * c.halfX + az * c.halfZ - kCoverOverlap, ez = bx * c.halfX + bz * c.halfZ - kCoverOverlap;
+            if (ex <= 0 || ez <= 0) continue;
+            // in the plane's mesh coordinates
+            float lx = glm::dot(c.centre - origin, ux) / sizeX * 10, lz = glm::dot(c.centre - origin, uz) / sizeZ * 10;
+            Vec4 r(lx - ex / sizeX * 10, lx + ex / sizeX * 10, lz - ez / sizeZ * 10, lz + ez / sizeZ * 10);
+            if (r.x < 5 && r.y > -5 && r.z < 5 && r.w > -5) planeCovers_.push_back(r);
+        }
+    }
+    int nx = std::max(1, static_cast<int>(std::ceil(sizeX / kCellSize)));
+    int nz = std::max(1, static_cast<int>(std::ceil(sizeZ / kCellSize)));
+    Vec2 margin(kCoverOverlap / sizeX * 10, kCoverOverlap / sizeZ * 10);
+    auto at = [](int k, int n) { return -5 + 10.0f * static_cast<float>(k) / static_cast<float>(n); };
+    for (int a = 0; a < nx; ++a)
+        for (int b = 0; b < nz; ++b) uncovered({at(a, nx), at(a + 1, nx), at(b, nz), at(b + 1, nz)}, margin, a * nz + b, out);
+}
+
+void ScenePass::uncovered(const Vec4& piece, Vec2 margin, int index, std::vector<GroundRect>& out) const {
+    auto [x0, x1, z0, z1] = std::array{piece.x, piece.y, piece.z, piece.w};
+    Vec2 centre((x0 + x1) * 0.5f, (z0 + z1) * 0.5f);
+    std::vector<float> xs{x0, x1}, zs{z0, z1};
+    auto over = [&](const Vec4& c) { return c.x < x1 && c.y > x0 && c.z < z1 && c.w > z0; };
+    bool any = false;
+    for (const Vec4& c : planeCovers_) {
+        if (!over(c)) continue;
+        any = true;
+        for (float e : {c.x, c.y})
+            if (e > x0 && e < x1) xs.push_back(e);
+        for (float e : {c.z, c.w})
+            if (e > z0 && e < z1) zs.push_back(e);
+    }
+    if (!any) {
+        out.push_back({piece, centre, index});
+        return;
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(zs.begin(), zs.end());
+    zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
+    auto hidden = [&](float x, float z) {
+        for (const Vec4& c : planeCovers_)
+            if (x > c.x && x < c.y && z > c.z && z < c.w) return true;
+        return false;
+    };
+    auto emit = [&](size_t i0, size_t i1, float from, float to) {
+        out.push_back({{std::max(xs[i0] - margin.x, -5.0f), std::min(xs[i1] + margin.x, 5.0f), std::max(from - margin.y, -5.0f),
+                        std::min(to + margin.y, 5.0f)},
+                       centre,
+                       index});
+    };
+    // Runs of uncovered cells band by band; a run the next band repeats grows into it.
+    struct Open {
+        size_t i0, i1;
+        float from;
+    };
+    std::vector<Open> open, next;
+    for (size_t j = 0; j + 1 < zs.size(); ++j) {
+        float zm = (zs[j] + zs[j + 1]) * 0.5f;
+        next.clear();
+        for (size_t i = 0; i + 1 < xs.size();) {
+            if (hidden((xs[i] + xs[i + 1]) * 0.5f, zm)) {
+                ++i;
+                continue;
+            }
+            size_t i0 = i;
+            while (i + 1 < xs.size() && !hidden((xs[i] + xs[i + 1]) * 0.5f, zm)) ++i;
+            auto same = std::find_if(open.begin(), open.end(), [&](const Open& o) { return o.i0 == i0 && o.i1 == i; });
+            next.push_back({i0, i, same != open.end() ? same->from : zs[j]});
+            if (same != open.end()) same->i1 = SIZE_MAX; // carried on
+        }
+        for (const Open& o : open)
+            if (o.i1 != SIZE_MAX) emit(o.i0, o.i1, o.from, zs[j]);
+        open.swap(next);
+    }
+    for (const Open& o : open) emit(o.i0, o.i1, o.from, zs.back());
+}
+
+std::pair<int, int> ScenePass::gridOf(const Mat4& model, const GroundRect& r) {
+    // a whole piece's side in metres comes out a hair over a whole number of steps
+    constexpr float kSlack = 1e-3f;
+    float sizeX = glm::length(Vec3(model[0])), sizeZ = glm::length(Vec3(model[2]));
+    return {std::max(1, static_cast<int>(std::ceil((r.rect.y - r.rect.x) * sizeX / kGroundStep - kSlack))),
+            std::max(1, static_cast<int>(std::ceil((r.rect.w - r.rect.z) * sizeZ / kGroundStep - kSlack)))};
+}
+
+// Each piece keeps the mesh's corner order, and has a grid beside it for when lamps reach it. An
+// upward plane is also a floor that may hide the sky, and what of it lies under a cover is left out:
+// software GL pays for every pixel of a layer the depth test then throws away.
 void ScenePass::bakePlane(const Placement& place, const BakedShape& record, size_t shapeIndex,
                           std::map<std::pair<int, int>, CellTriangles>& byCell) {
     const Mat4& model = place.model;
     const MeshData& planeMesh = meshData_[static_cast<size_t>(MeshKind::Plane)];
     const Vec3 planeNormal = planeMesh.vertices.front().normal;
     float sizeX = glm::length(Vec3(model[0])) * 10, sizeZ = glm::length(Vec3(model[2])) * 10;
-    if (glm::normalize(place.normals * planeNormal).y > 0.999f && sizeX > 0 && sizeZ > 0)
+    if (sizeX > 0 && sizeZ > 0 && facesUp(model))
         floors_.push_back({Vec3(model[3]), Vec3(model[0]) * (10 / sizeX), Vec3(model[2]) * (10 / sizeZ), sizeX / 2, sizeZ / 2,
                            shapeIndex});
-    auto [nx, nz, gx, gz] = cutOf(model);
-    auto at = [](int k, int n) { return -5 + 10.0f * static_cast<float>(k) / static_cast<float>(n); };
-    for (int a = 0; a < nx; ++a)
-        for (int b = 0; b < nz; ++b) {
-            float x0 = at(a, nx), x1 = at(a + 1, nx), z0 = at(b, nz), z1 = at(b + 1, nz);
-            Vec3 centre(model * Vec4((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f, 1));
-            GroundPiece& piece = byCell[cellOf(centre)].ground.emplace_back();
-            piece.height = centre.y;
-            auto base = static_cast<uint32_t>(bakedVertices_.size());
-            for (const MeshVertex& v : planeMesh.vertices)
-                emit(place, record, {v.position.x < 0 ? x0 : x1, v.position.y, v.position.z < 0 ? z0 : z1}, v.normal);
-            for (uint16_t index : planeMesh.indices) piece.quad.push_back(base + index);
-            // The grid's quads wind as the mesh's own quad: corners (x0,z0) (x0,z1) (x1,z1) (x1,z0).
-            base = static_cast<uint32_t>(bakedVertices_.size());
-            for (int u = 0; u <= gx; ++u)
-                for (int w = 0; w <= gz; ++w)
-                    emit(place, record,
-                         {x0 + (x1 - x0) * static_cast<float>(u) / static_cast<float>(gx), 0,
-                          z0 + (z1 - z0) * static_cast<float>(w) / static_cast<float>(gz)},
-                         planeNormal);
-            auto corner = [&](int u, int w) { return base + static_cast<uint32_t>(u * (gz + 1) + w); };
-            for (int u = 0; u < gx; ++u)
-                for (int w = 0; w < gz; ++w)
-                    piece.grid.insert(piece.grid.end(), {corner(u, w), corner(u, w + 1), corner(u + 1, w + 1), corner(u, w),
-                                                       corner(u + 1, w + 1), corner(u + 1, w)});
+    cutPlane(model, groundRects_);
+    GroundPiece* piece = nullptr;
+    int pieceIndex = -1;
+    for (const GroundRect& r : groundRects_) {
+        if (r.piece != pieceIndex) {
+            pieceIndex = r.piece;
+            Vec3 centre(model * Vec4(r.pieceCentre.x, 0, r.pieceCentre.y, 1));
+            piece = &byCell[cellOf(centre)].ground.emplace_back();
+            piece->height = centre.y;
         }
+        auto [x0, x1, z0, z1] = std::array{r.rect.x, r.rect.y, r.rect.z, r.rect.w};
+        auto base = static_cast<uint32_t>(bakedVertices_.size());
+        for (const MeshVertex& v : planeMesh.vertices)
+            emit(place, record, {v.position.x < 0 ? x0 : x1, v.position.y, v.position.z < 0 ? z0 : z1}, v.normal);
+        for (uint16_t index : planeMesh.indices) piece->quad.push_back(base + index);
+        // The grid's quads wind as the mesh's own quad: corners (x0,z0) (x0,z1) (x1,z1) (x1,z0).
+        auto [gx, gz] = gridOf(model, r);
+        base = static_cast<uint32_t>(bakedVertices_.size());
+        for (int u = 0; u <= gx; ++u)
+            for (int w = 0; w <= gz; ++w)
+                emit(place, record,
+                     {x0 + (x1 - x0) * static_cast<float>(u) / static_cast<float>(gx), 0,
+                      z0 + (z1 - z0) * static_cast<float>(w) / static_cast<float>(gz)},
+                     planeNormal);
+        auto corner = [&](int u, int w) { return base + static_cast<uint32_t>(u * (gz + 1) + w); };
+        for (int u = 0; u < gx; ++u)
+            for (int w = 0; w < gz; ++w)
+                piece->grid.insert(piece->grid.end(), {corner(u, w), corner(u, w + 1), corner(u + 1, w + 1), corner(u, w),
+                                                      corner(u + 1, w + 1), corner(u + 1, w)});
+    }
 }
 
 // Round shapes also get their coarse cut for far views; boxes serve both as they are, and big ones

@@ -129,6 +129,14 @@ private:
         float halfX = 0, halfZ = 0;
         size_t shape = 0; // in bakedShapes_, for its colour's opacity
     };
+    // A static shape that hides the ground just under it: an upward plane a little above it, or a
+    // box standing on it. Ground pieces at heights in bottom - kLayerGap .. top inside it are cut away.
+    struct Cover {
+        Vec3 centre{0};
+        Vec3 axisX{1, 0, 0}, axisZ{0, 0, 1}; // unit, horizontal
+        float halfX = 0, halfZ = 0;
+        float bottom = 0, top = 0;
+    };
     // Where each static shape's triangles are in the baked buffer, and the colour they were baked with.
     struct BakedShape {
         size_t first = 0;
@@ -154,6 +162,13 @@ private:
     static constexpr float kDistantDetailSize = 1.5f; // metres: boxes smaller than this across two ways are left out there
     static constexpr float kOccluderSize = 2;        // metres: static boxes at least this big every way hide what is behind
     static constexpr float kOccluderDistance = 100;  // metres to the cells whose boxes are drawn as occluders
+    // Ground layers (grass, roads, paint) lie centimetres apart; the ground under a plane higher
+    // than this above it can be seen from the side.
+    static constexpr float kLayerGap = 0.1f;          // metres
+    static constexpr float kCoverSize = 2;            // metres: narrower covers (paint lines) would cut the ground into slivers
+    // What is left of the ground reaches this far under a cover's edge and over its own seams, so that
+    // no pixel along them shows through to the last frame.
+    static constexpr float kCoverOverlap = 0.02f;     // metres
     // An unused lamp slot: far below the ground, dark and without a cone.
     static constexpr Vec4 kNoLightPosition{0, -1e6f, 0, 1};
     static constexpr Vec4 kNoLightDirection{0, 0, 0, 0};
@@ -181,18 +196,28 @@ private:
         glm::mat3 normals;
     };
     void bakeStatic(const GraphicsWorld& world);
-    // How a plane is cut: into nx × nz pieces of at most a cell, each also a grid of gx × gz quads.
-    struct PlaneCut {
-        int nx = 1, nz = 1, gx = 1, gz = 1;
+    // One rectangle of a plane left to draw, in its mesh's coordinates (-5..5), and the piece of at
+    // most a cell it belongs to.
+    struct GroundRect {
+        Vec4 rect; // x0, x1, z0, z1
+        Vec2 pieceCentre;
+        int piece;
     };
-    static PlaneCut cutOf(const Mat4& model);
+    bool facesUp(const Mat4& model) const;
+    // A plane's pieces of at most a cell, less what the covers hide of them.
+    void cutPlane(const Mat4& model, std::vector<GroundRect>& out);
+    // The rectangles of one piece that no cover over its plane hides, each grown by kCoverOverlap.
+    void uncovered(const Vec4& piece, Vec2 margin, int index, std::vector<GroundRect>& out) const;
+    // The quads across and along a rectangle's grid, about kGroundStep apart.
+    static std::pair<int, int> gridOf(const Mat4& model, const GroundRect& r);
     // Whether a mesh kind has cuts of its own for the middle distance and the far one.
     bool hasCoarseCuts(MeshKind kind) const;
     // The vertices the bake emits for a static shape, so that its buffers are sized once.
-    size_t bakedVertexCount(const Shape& shape) const;
+    size_t bakedVertexCount(const Shape& shape);
     static std::pair<int, int> cellOf(const Vec3& p);
     // One vertex of a shape, in world space with the shape's colour.
     void emit(const Placement& place, const BakedShape& record, const Vec3& local, const Vec3& normal);
+    void gatherCovers(const std::vector<Shape*>& shapes);
     void bakePlane(const Placement& place, const BakedShape& record, size_t shapeIndex,
                    std::map<std::pair<int, int>, CellTriangles>& byCell);
     void bakeSolid(const Shape& shape, const Placement& place, const BakedShape& record, CellTriangles& cell);
@@ -243,6 +268,10 @@ private:
     std::vector<Cell> cells_;
     std::vector<Floor> floors_;
     std::vector<std::array<Vec3, 8>> occluders_; // corners of big static boxes, cell by cell
+    // Scratch of a bake: the covers, those over the plane being cut, and its rectangles.
+    std::vector<Cover> covers_;
+    std::vector<Vec4> planeCovers_; // x0, x1, z0, z1 in the plane's mesh coordinates
+    std::vector<GroundRect> groundRects_;
     OcclusionBuffer occlusion_;
     std::vector<std::pair<float, const Cell*>> visibleCells_;
     std::vector<LampSplit> cellLamps_;
