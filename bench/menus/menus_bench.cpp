@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "bench/render/frame_goal.h"
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/network_reachability.h"
@@ -115,11 +116,15 @@ void BM_GarageFrame(benchmark::State& state) {
         renderer->draw(*rt, kWidth, kHeight);
     }
     glFinish();
+    FrameGoal goal(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
+        goal.start();
         rt->step();
         renderer->draw(*rt, kWidth, kHeight);
         glFinish();
+        goal.stop();
     }
+    goal.report(state);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = renderer->stats().drawCalls;
     state.counters["triangles"] = renderer->stats().triangles;

@@ -34,6 +34,7 @@
 #include "game/world/Autopilot.h"
 
 #include "alloc_counter.h"
+#include "frame_goal.h"
 
 namespace {
 
@@ -141,16 +142,20 @@ void drivingFrames(benchmark::State& state, const std::string& start, Frames fra
             }
             glFinish();
             long allocations = 0, clears = 0;
+            FrameGoal goal(static_cast<size_t>(state.max_iterations));
             for (auto _ : state) {
                 long before = allocationCount();
+                goal.start();
                 rt.step();
                 if (draw) {
                     renderer.draw(rt, kWidth, kHeight);
                     glFinish();
                     clears += renderer.stats().screenClears;
                 }
+                goal.stop();
                 allocations += allocationCount() - before;
             }
+            if (draw) goal.report(state);
             state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             state.counters["allocs_per_frame"] =
                 benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
@@ -219,11 +224,15 @@ void BM_GameplayDayBoardingFrame(benchmark::State& state) {
     glFinish();
     int walking = 0;
     for (auto* a : rt.findObjectsOfType<engine::Animator>()) walking += a->currentState() == "walking";
+    FrameGoal goal(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
+        goal.start();
         rt.step();
         renderer.draw(rt, kWidth, kHeight);
         glFinish();
+        goal.stop();
     }
+    goal.report(state);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["walking_at_start"] = walking;
     state.counters["draw_calls"] = renderer.stats().drawCalls;

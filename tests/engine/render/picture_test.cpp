@@ -423,6 +423,56 @@ TEST_F(Pictures, WhatIsWhollyBehindBuildingsIsNotSentAndWhatShowsThroughAGapIs) 
     EXPECT_GT(countPixels(render(view.town.rt, "through_the_alley"), kWhole, reddish), 20);
 }
 
+// Ground under a road laid on it and under a kiosk standing on the road is left out of the bake;
+// the town must look the same as when nothing is cut (the road and kiosk moving shapes, which cut
+// nothing), from the chase camera's height and from above, with no gap along any edge.
+TEST_F(Pictures, GroundLeftOutUnderRoadsAndBuildingsLeavesThePictureAsItWas) {
+    auto lay = [](TownScene& town, bool cut) {
+        GameObject& road = town.scene->createObject("Road");
+        Shape& r = road.addComponent<Shape>();
+        r.mesh = MeshKind::Plane;
+        r.color = {0.25f, 0.25f, 0.27f, 1};
+        road.transform().setPosition({1.3f, 0.02f, 20});
+        road.transform().setLocalScale({0.7f, 1, 5});
+        r.setStatic(cut);
+        GameObject& kiosk = town.scene->createObject("Kiosk");
+        Shape& k = kiosk.addComponent<Shape>();
+        k.color = {0.8f, 0.3f, 0.1f, 1};
+        kiosk.transform().setPosition({2.5f, 1.5f, 12});
+        kiosk.transform().setLocalScale({2.5f, 3, 2.5f});
+        k.setStatic(cut);
+    };
+    struct View {
+        const char* name;
+        Vec3 eye;
+        Vec3 angles;
+    };
+    for (View view : {View{"chase", {0, 2, -10}, {5, 0, 0}}, View{"above", {1, 30, 10}, {75, 10, 0}}}) {
+        SCOPED_TRACE(view.name);
+        Picture pictures[2];
+        for (bool cut : {false, true}) {
+            TownScene town(false);
+            lay(town, cut);
+            GameObject* camera = town.rt.findObject("Camera");
+            ASSERT_NE(camera, nullptr);
+            camera->transform().setPosition(view.eye);
+            camera->transform().setEulerAngles(view.angles);
+            forgetScreen();
+            pictures[cut] = render(town.rt, std::string("ground_") + (cut ? "cut_" : "whole_") + view.name);
+        }
+        int apart = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(int(pictures[0].at(x, y)[c]) - int(pictures[1].at(x, y)[c])) > 24) {
+                        ++apart;
+                        break;
+                    }
+        EXPECT_LT(apart, kWidth * kHeight / 2000) << "pixels that differ";
+        EXPECT_LT(difference(pictures[0], pictures[1], kWhole), 1.0f);
+    }
+}
+
 // Software GL leaves the screen uncleared from frame to frame while the sky and a floor cover it
 // (flipping the depth range instead). Whatever the frame before drew, each frame must be the
 // picture a cleared screen would show.
