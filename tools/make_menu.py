@@ -105,19 +105,26 @@ def panel(name, id, components, children, color=PANEL, active=False):
 
 def main_panel():
     return panel("MainMenuPanel", "main_panel", [nav(back="quit_btn", first="play_btn")], [
-        label("Title", "COACHLINE", 96, GOLD, pos=(0, 170), size=(1000, 130)),
-        label("Tagline", "Drive the town by day, by night, and race for the finish", 30, INK, pos=(0, 75), size=(1100, 50)),
+        label("Title", "COACHLINE", 96, GOLD, pos=(0, 170), size=(1000, 130), id="main_title"),
+        label("Tagline", "Drive the town by day, by night, and race for the finish", 30, INK, pos=(0, 75), size=(1100, 50),
+              id="main_tagline"),
         button("Play", "PLAY", "MainMenu.PlaybtnPressed", color=GO, size=(340, 110), pos=(0, -40), font=48, id="play_btn",
                motion=PULSE),
-        button("RateUs", "RATE US", "MainMenu.Rateus", size=(250, 70), pos=(-290, -200), font=28),
-        button("MoreGames", "MORE GAMES", "MainMenu.MoreGame", size=(250, 70), pos=(0, -200), font=28),
-        button("Privacy", "PRIVACY", "MainMenu.Privacy", size=(250, 70), pos=(290, -200), font=28),
+        button("RateUs", "RATE US", "MainMenu.Rateus", size=(250, 70), pos=(-290, -200), font=28, id="main_rate"),
+        button("MoreGames", "MORE GAMES", "MainMenu.MoreGame", size=(250, 70), pos=(0, -200), font=28, id="main_more"),
+        button("Privacy", "PRIVACY", "MainMenu.Privacy", size=(250, 70), pos=(290, -200), font=28, id="main_privacy"),
         button("Settings", "SETTINGS", "GameObject.SetActive", target="settings_panel", arg=True, color=MUTED,
                size=(200, 60), pos=(310, 70), anchor=(0, 0), font=26, id="settings_open"),
         button("Quit", "QUIT", "GameObject.SetActive", target="quit_panel", arg=True, color=MUTED,
                size=(160, 60), pos=(100, 70), anchor=(0, 0), font=26, id="quit_btn"),
         {"prefab": "prefabs/cross_promotion.json", "id": "cross_promo", "name": "CrossPromotion"},
     ])
+
+
+# What the settings panel hides while it is open over the main menu: the box does not cover the
+# whole screen, and pieces of the title and buttons showing round it read as part of it.
+MAIN_MENU_ITEMS = ["main_title", "main_tagline", "play_btn", "main_rate", "main_more", "main_privacy", "settings_open",
+                   "quit_btn", "cross_promo"]
 
 
 def progress(mode, id):
@@ -403,7 +410,7 @@ def scene(root):
     canvas = node("Canvas", rect(**FULL), [{"type": "Canvas", "fields": {
         "renderMode": 0, "scaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 0}}],
         [main_panel(), mode_panel(), garage_panel(), level_panel(), loading_panel(), banner_overlay(), quit_panel(),
-         settings_panel(focus="focus_frame"), focus_frame()], id="canvas")
+         settings_panel(focus="focus_frame", covers=MAIN_MENU_ITEMS), focus_frame()], id="canvas")
     menu = {"id": "menu", "name": "Menu", "components": [
         {"type": "MainMenu", "fields": {
             "MainMenuPanel": {"ref": "main_panel"}, "ModeSelection": {"ref": "mode_panel"},

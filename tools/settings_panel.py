@@ -80,8 +80,9 @@ def focus_frame():
                      for n, (a, b, s) in edges], id="settings_focus", active=False)
 
 
-def settings_panel(focus=None):
-    """The panel; `focus` names the canvas's focus frame, else the panel brings its own."""
+def settings_panel(focus=None, covers=()):
+    """The panel; `focus` names the canvas's focus frame, else the panel brings its own. The objects
+    named in `covers` are hidden while it is open."""
     left, right = -230, 230  # the two columns' centres inside the box
     rows = []
 
@@ -134,9 +135,10 @@ def settings_panel(focus=None):
     navigation = {"type": "KeyNavigation", "fields": {"backButton": {"ref": "settings_back"},
                                                       "firstButton": {"ref": "settings_sound_up"},
                                                       "focusFrame": {"ref": focus or "settings_focus"}}}
+    cover = [{"type": "HudCover", "fields": {"hides": [{"ref": c} for c in covers]}}] if covers else []
     return node("SettingsPanel", rect(**FULL),
                 [{"type": "Image", "fields": {"color": "#000000a0"}}, {"type": "SettingsPanel", "fields": fields},
-                 navigation],
+                 navigation] + cover,
                 [box] + ([] if focus else [focus_frame()]), id=PANEL_ID, active=False)
 
 

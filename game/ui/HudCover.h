@@ -9,8 +9,9 @@
 
 namespace game {
 
-// A panel that opens over the HUD: while it is shown, the HUD elements listed in `hides` are hidden
-// so that nothing of the HUD shows through it, and those that were shown come back when it goes.
+// A panel that opens over the HUD (or over another panel, as the settings over the main menu):
+// while it is shown, the elements listed in `hides` are hidden so that nothing of them shows
+// through or round it, and those that were shown come back when it goes.
 class HudCover : public engine::Component {
 public:
     std::vector<engine::Ref<engine::GameObject>> hides;
