@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/graphics/shape.h"
 #include "game/state/GameManager.h"
+#include "game/state/LevelFlow.h"
 #include "game/world/DrivingRoute.h"
 #include "game/world/ParkingPoints.h"
 #include "game/world/PlayerController.h"
@@ -112,7 +113,10 @@ void RouteGuide::update() {
     auto* registry = GameManager::instance.get();
     PlayerController* player = registry ? registry->playerController.get() : nullptr;
     Vec3 bus = player ? player->transform().position() : Vec3{};
-    if (!player) {
+    // Once the level is won or lost there is no way left to show, and the marker would hang over
+    // the result panel's title.
+    bool over = registry && registry->gameplay && registry->gameplay->outcomeDecided();
+    if (!player || over) {
         if (engine::GameObject* arrow = arrow_.get()) arrow->setActive(false);
         if (engine::GameObject* marker = marker_.get()) marker->setActive(false);
         return;

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/graphics_world.h"
 #include "engine/graphics/shape.h"
+#include "game/state/LevelFlow.h"
 #include "game/world/DrivingRoute.h"
 #include "game/world/ParkingPoints.h"
 #include "game/world/PlayerController.h"
@@ -49,6 +50,25 @@ TEST(RouteGuideGoals, TheNextGoalIsTheNearestAheadAlongTheRoute) {
     for (const Case& c : cases) EXPECT_EQ(RouteGuide::nextGoal(kRoute, goals, c.at), c.goal) << c.at.x << "," << c.at.z;
     EXPECT_EQ(RouteGuide::nextGoal(kRoute, {}, {0, 0, 0}), -1) << "a level without goals";
 }
+
+// A level whose outcome a test decides.
+class DecidedLevel : public LevelFlow {
+public:
+    bool decided = false;
+    void winGame() override { decided = true; }
+    void FailedGame() override { decided = true; }
+    void OnCompleteThreeTwoOne() override {}
+    void SeatBeltPressed() override {}
+    void SetSeatBeltDetails() override {}
+    void activeFaidinout(bool) override {}
+    void DisableControlswithoutCamera(bool) override {}
+    void ParkingStartFiller(engine::GameObject*) override {}
+    engine::GameObject* busObject(int) const override { return nullptr; }
+    bool outcomeDecided() const override { return decided; }
+    bool controlsShown() const override { return !decided; }
+    bool seatBeltFastened() const override { return false; }
+    engine::GameObject* startButtonShown() const override { return nullptr; }
+};
 
 class RouteGuideTest : public WorldTest {
 protected:
@@ -157,6 +177,33 @@ TEST_F(RouteGuideTest, PointsDownAtTheNextCheckpointOrStop) {
     player.transform().setPosition({180, 1, 10});
     rt.step(1);
     EXPECT_NEAR(guide.marker()->transform().position().z, 60, 0.01) << "once open, the stop comes first";
+}
+
+// A won or failed level leaves nothing to point at: the arrow and the marker go with the drive.
+TEST_F(RouteGuideTest, ShowsNoWayOnceTheLevelIsDecided) {
+    auto& root = scene.createObject("Level1");
+    level("Route", kRoute).transform().setParent(&root.transform(), false);
+    auto& checkpoint = scene.createObject("Checkpoint");
+    checkpoint.transform().setParent(&root.transform(), false);
+    checkpoint.transform().setPosition({180, 0, 60});
+    checkpoint.addComponent<checkPoints>();
+    auto& flow = scene.createObject("Flow").addComponent<DecidedLevel>();
+    registry->gameplay = engine::Ref<LevelFlow>(&flow);
+    auto& guide = scene.createObject("Guide").addComponent<RouteGuide>();
+    bus({140, 1, 11});
+    rt.step(2);
+    ASSERT_TRUE(guide.arrow() && guide.marker());
+    ASSERT_TRUE(guide.arrow()->activeSelf() && guide.marker()->activeSelf()) << "the corner and the checkpoint are near";
+
+    for (auto decide : {&LevelFlow::winGame, &LevelFlow::FailedGame}) {
+        flow.decided = false;
+        rt.step(1);
+        ASSERT_TRUE(guide.arrow()->activeSelf());
+        (flow.*decide)();
+        rt.step(1);
+        EXPECT_FALSE(guide.arrow()->activeSelf());
+        EXPECT_FALSE(guide.marker()->activeSelf());
+    }
 }
 
 } // namespace
