@@ -169,6 +169,7 @@ TEST_F(PanelLayout, GameplayPanelsKeepClearOfTheHudOfEachOtherAndOfTheAds) {
              g.PausebtnPressed();
              clickAt(g, "Canvas/PausePanel/Settings");
          }, true},
+        {"parked_at_a_stop", "1,2,1", true, [](game::GamePlay& g) { g.ParkingStartFiller(nullptr); }, false},
         {"driving", "1,1,1", true, [](game::GamePlay&) {}, false},
         {"driving_night", "2,1,1", true, [](game::GamePlay&) {}, false},
         {"paused", "1,1,1", true, [](game::GamePlay& g) { g.PausebtnPressed(); }, true},
