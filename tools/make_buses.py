@@ -29,6 +29,10 @@ WHEEL_Y = 0.3
 GROUND = WHEEL_Y - 0.55  # under the tyres
 FLOOR = 0.35  # the floor inside the door, a step of 0.6 above the ground
 BOTTOM = 0.0  # the body's underside above the origin
+# The centre of mass, 1.22 m above the road: about a loaded bus's, and where the handling was tuned.
+# The raycast wheels grip sideways at its height rather than at the road, so the lower it sits, the
+# more a knock high on the body's side (the racing opponent's) rolls the bus over.
+CENTRE_OF_MASS = GROUND + 1.22
 GLASS = "#22303a"
 TYRE = "#181818"
 HUB = "#9aa3ab"
@@ -310,7 +314,7 @@ def drivable(bus):
     root = {
         "id": "bus", "name": "Bus", "tag": "Player",
         "components": [
-            {"type": "Rigidbody", "fields": {"mass": 12000.0, "centerOfMass": [0, 0.6, 0], "angularDrag": 0.5}},
+            {"type": "Rigidbody", "fields": {"mass": 12000.0, "centerOfMass": [0, round(CENTRE_OF_MASS, 3), 0], "angularDrag": 0.5}},
             collider(bus),
             {"type": "VehicleController", "fields": {"wheels": [{"ref": w} for w in ("w0", "w1", "w2", "w3")],
                                                      "topSpeed": float(bus["speed"]), "maxSteerAngle": float(bus["steer"])}},
@@ -340,7 +344,7 @@ def showroom(bus):
     return {"_": f"The {bus['name'].lower()} in the garage: the model on a body of its own. Written by tools/make_buses.py.",
             "objects": [{"id": "bus", "name": f"Bus{bus['n']}",
                          "components": [{"type": "Rigidbody", "fields": {"mass": 12000.0, "isKinematic": True,
-                                                                         "centerOfMass": [0, 0.6, 0]}},
+                                                                         "centerOfMass": [0, round(CENTRE_OF_MASS, 3), 0]}},
                                         body],
                          "children": [{"prefab": f"prefabs/buses/bus_{bus['n']}_model.json", "id": "model"}]}]}
 

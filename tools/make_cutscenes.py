@@ -36,6 +36,9 @@ SUBTITLE_FADE = 0.1
 DOOR_AHEAD = 4.2
 SHELTER_SIDE = 4.0  # the shelter's centre, right of the stop's lane centre
 FINISH_AHEAD = 30.0  # where the finish line waits once the passengers are aboard
+# A bus resting on its wheels has its origin this far above the road (tools/make_buses.py): the
+# height of the pose a bus is parked at, frozen, for a stop's cut scene.
+RIDE_HEIGHT = 0.25
 EXTRA_TIME = 25.0  # seconds a stop or a win adds to a level's clock
 
 SHIRTS = ["#c0392b", "#2e86c1", "#27ae60", "#f39c12", "#8e44ad", "#16a085", "#d35400", "#7f8c8d", "#e84393", "#f1c40f"]
@@ -144,7 +147,7 @@ def stop_scene(level, p, stop, after, route, n, night, objective, order, first_p
     scene_id = f"{p}_stopscene{suffix}"
     pose_id = f"{p}_stoppose{suffix}"
     last = after.get("name") == "StopFinish"
-    kids.append({"id": pose_id, "name": "StopPose", "transform": {"position": xyz(vec(P, f, -DOOR_AHEAD), 0.6),
+    kids.append({"id": pose_id, "name": "StopPose", "transform": {"position": xyz(vec(P, f, -DOOR_AHEAD), RIDE_HEIGHT),
                                                                    "rotation": [0, h, 0]}})
     walkers = []
     for k in range(count):
@@ -340,7 +343,7 @@ def environment(root, night):
     players = [{"player": []}]
     for bus in range(1, 7):
         kids.append({"prefab": f"prefabs/buses/bus_{bus}_model.json", "id": f"tour_bus{bus}", "name": f"Bus{bus}",
-                     "active": False, "transform": {"position": [0, 0.25, -30], "rotation": [0, 180, 0]}})
+                     "active": False, "transform": {"position": [0, RIDE_HEIGHT, -30], "rotation": [0, 180, 0]}})
         players.append({"player": [{"ref": f"tour_bus{bus}"}]})
     # the fuel bar pops up and fills, over and over, while the tour shows the town
     kids.append({"id": "fuel_gauge", "name": "FuelGauge", "components": [{"type": "ScalingObjectFromEnvirnment", "fields": {

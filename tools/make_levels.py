@@ -26,6 +26,9 @@ from pathlib import Path
 PITCH = 80.0
 LANE = 3.0
 HALF_ROAD = 6.0
+# A bus resting on its wheels has its origin this far above the road (tools/make_buses.py): the
+# level starts it there, and parks it there at the end of a race, so it neither drops nor floats.
+RIDE_HEIGHT = 0.25
 
 # The town prefab's bus stops: stop point (lane centre by the shelter) and the heading there.
 STOPS = {
@@ -401,7 +404,7 @@ def career_level(prefix, n, row, night):
     pts[-1] = end_point
     check_figures(row, turn_count(junctions), metres)
     route = pts + [add(end_point, last, 40.0)]
-    kids = [{"id": f"{p}_start", "name": "Start", "transform": t(xyz(pts[0], 1.0), heading(dirs[0]))}]
+    kids = [{"id": f"{p}_start", "name": "Start", "transform": t(xyz(pts[0], RIDE_HEIGHT), heading(dirs[0]))}]
     kids.append(inst("fail.json", f"{p}_edge", "WrongWay", xyz(add(add(pts[0], dirs[0], -14.0), right(dirs[0]), -LANE)),
                      heading(dirs[0])))
     sroute = sample(route)
@@ -484,7 +487,7 @@ def race_level(n, row):
     finish_centre = add(pts[-1], right(last), -LANE)
     route = pts + [add(pts[-1], last, 40.0)]
     opp_path = padded(opp + [add(opp[-1], last, 30.0)])
-    kids = [{"id": f"{p}_start", "name": "Start", "transform": t(xyz(pts[0], 1.0), heading(dirs[0]))}]
+    kids = [{"id": f"{p}_start", "name": "Start", "transform": t(xyz(pts[0], RIDE_HEIGHT), heading(dirs[0]))}]
     kids.append(inst("fail.json", f"{p}_edge", "WrongWay", xyz(add(add(pts[0], dirs[0], -18.0), right(dirs[0]), -LANE)),
                      heading(dirs[0])))
     sroute, sopp = sample(route), sample(opp_path)
@@ -507,9 +510,9 @@ def race_level(n, row):
             "playerTransformPosition": {"ref": f"{p}_winner"}}}))
     kids.append(bay_marking(f"{p}_bay", finish_centre, heading(last), (12.0, 6.0)))
     # the winner parks in the bus's lane, the runner-up beside it
-    kids.append({"id": f"{p}_winner", "name": "WinnerPose", "transform": t(xyz(add(pts[-1], last, 6.0), 1.0), heading(last))})
+    kids.append({"id": f"{p}_winner", "name": "WinnerPose", "transform": t(xyz(add(pts[-1], last, 6.0), RIDE_HEIGHT), heading(last))})
     kids.append({"id": f"{p}_runnerup", "name": "RunnerUpPose",
-                 "transform": t(xyz(add(opp[-1], last, -4.0), 1.0), heading(last))})
+                 "transform": t(xyz(add(opp[-1], last, -4.0), RIDE_HEIGHT), heading(last))})
     kids.append({"id": f"{p}_route", "name": "Route", "components": [{"type": "DrivingRoute", "fields": {
         "points": [xyz(q) for q in rounded_left_turns(route)], "cruiseSpeed": 50.0, "cornerSpeed": 18.0}}]})
     opp_len = sum(length(sub(b, a)) for a, b in zip(opp, opp[1:]))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -41,6 +42,36 @@ private:
     btDynamicsWorld& world_;
     const btCollisionObject& chassis_;
 };
+
+// How far each spring is pressed in while the vehicle stands on level ground, for springs whose
+// force per unit of chassis mass is `stiffness` per metre (Bullet's). The shares lie on a plane
+// over the wheels' places about the centre of mass: together they carry the weight, and neither
+// the nose nor a side is left heavier, so a chassis mounted on these lengths stands level. Wheels
+// on one line (or fewer than three) span no plane, and share the weight equally.
+std::vector<float> restingCompression(const std::vector<Vec2>& places, float stiffness) {
+    const float total = kGravity / stiffness;
+    double n = 0, sx = 0, sz = 0, sxx = 0, sxz = 0, szz = 0;
+    for (Vec2 p : places) {
+        n += 1;
+        sx += p.x;
+        sz += p.y;
+        sxx += double(p.x) * p.x;
+        sxz += double(p.x) * p.y;
+        szz += double(p.y) * p.y;
+    }
+    std::vector<float> out(places.size(), places.empty() ? 0 : total / float(places.size()));
+    // the plane a + b x + c z through Cramer's rule on its normal equations, whose right-hand side
+    // is (total, 0, 0)
+    const glm::dmat3 m(n, sx, sz, sx, sxx, sxz, sz, sxz, szz);
+    const double det = glm::determinant(m);
+    // wheels on one line leave only rounding (m^4; a bus's four wheels give about a thousand)
+    if (std::abs(det) < 1e-6) return out;
+    const double a = total * (sxx * szz - sxz * sxz) / det;
+    const double b = total * (sxz * sz - sx * szz) / det;
+    const double c = total * (sx * sxz - sxx * sz) / det;
+    for (size_t i = 0; i < places.size(); ++i) out[i] = float(a + b * places[i].x + c * places[i].y);
+    return out;
+}
 
 // Pull that fades as the speed nears its limit, and stops at the limit.
 float taper(float speed, float top) {
@@ -117,9 +148,16 @@ void VehicleController::bodyCreated(btRigidBody& body) {
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &body, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);
     const float mass = rb->mass();
-    for (const Mount& m : mounts_) {
-        btWheelInfo& w = vehicle_->addWheel(toBt(m.local - rb->centerOfMass()), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                            suspensionRestLength, wheelRadius, tuning, m.steers);
+    const Vec3 centre = rb->centerOfMass();
+    std::vector<Vec2> places;
+    for (const Mount& m : mounts_) places.emplace_back(m.local.x - centre.x, m.local.z - centre.z);
+    const std::vector<float> pressed = restingCompression(places, suspensionStiffness);
+    for (size_t i = 0; i < mounts_.size(); ++i) {
+        const Mount& m = mounts_[i];
+        // the spring hangs from above the wheel by the length it keeps under the vehicle's weight
+        const float hang = suspensionRestLength - std::clamp(pressed[i], 0.0f, suspensionRestLength);
+        btWheelInfo& w = vehicle_->addWheel(toBt(m.local + Vec3(0, hang, 0) - centre), btVector3(0, -1, 0),
+                                            btVector3(-1, 0, 0), suspensionRestLength, wheelRadius, tuning, m.steers);
         w.m_suspensionStiffness = suspensionStiffness;
         w.m_wheelsDampingRelaxation = suspensionDamping;
         w.m_wheelsDampingCompression = suspensionCompression;
@@ -198,7 +236,7 @@ void VehicleController::strikeKerbs() {
         Vec3 ground = fromBt(ray.m_contactPointWS);
         if (ray.m_isInContact && m.grounded) {
             float rise = ground.y - m.ground.y;
-            float run = glm::length(glm::vec2(ground.x - m.ground.x, ground.z - m.ground.z));
+            float run = glm::length(Vec2(ground.x - m.ground.x, ground.z - m.ground.z));
             // a wheel meets a kerb on its bevel, or finds the top of a step under it (a rise under a
             // millimetre is rounding)
             bool kerb = ray.m_contactNormalWS.y() < std::cos(kSteepestRoad) || rise > std::tan(kSteepestRoad) * run;
@@ -214,6 +252,13 @@ void VehicleController::strikeKerbs() {
 
 void VehicleController::lateUpdate() {
     if (!vehicle_) return;
+    // Each wheel is put where it is on the chassis as the last step left them: the object may have
+    // been moved since (a level placing the bus, and freezing it there until it drives on), and
+    // its wheels go with it.
+    const Rigidbody* rb = rigidbody_.get();
+    const btTransform chassis = vehicle_->getRigidBody()->getWorldTransform() *
+                                btTransform(btQuaternion::getIdentity(), toBt(rb ? rb->centerOfMass() : Vec3(0))).inverse();
+    const btTransform object = toBt(transform().position(), transform().rotation());
     for (int i = 0; i < vehicle_->getNumWheels() && size_t(i) < mounts_.size(); ++i) {
         GameObject* o = mounts_[size_t(i)].object.get();
         if (!o) continue;
@@ -222,7 +267,7 @@ void VehicleController::lateUpdate() {
         bool contact = info.m_raycastInfo.m_isInContact;
         vehicle_->updateWheelTransform(i, false);
         info.m_raycastInfo.m_isInContact = contact;
-        const btTransform& t = info.m_worldTransform;
+        const btTransform t = object * chassis.inverseTimes(info.m_worldTransform);
         o->transform().setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
     }
 }

@@ -16,9 +16,11 @@ namespace engine {
 class Rigidbody;
 
 // A wheeled vehicle on Bullet's raycast vehicle, on the Rigidbody of its own object (the chassis).
-// Each wheel object's position under the vehicle at enable time is its suspension mount; wheels
-// ahead of the object's origin steer, wheels behind it drive. The wheel objects are placed from
-// the suspension every frame so they can be drawn. Wheels ignore trigger volumes.
+// Each wheel object's position under the vehicle at enable time is where that wheel sits while the
+// vehicle stands still on level ground: its spring is mounted above it by the length the spring
+// keeps under the vehicle's weight, so a model stands on the road as it was drawn. Wheels ahead of
+// the object's origin steer, wheels behind it drive. The wheel objects are placed from the
+// suspension every frame so they can be drawn. Wheels ignore trigger volumes.
 //
 // Inputs are held values: steer -1..1 (right positive), throttle 0..1, brake 0..1. Brake slows the
 // vehicle while it moves forward and, once it has nearly stopped, drives it in reverse gear;

@@ -76,9 +76,8 @@ TEST(Vehicle, WheelsStandOnTheRoadThroughATriggerSlabAndAreDrawnThere) {
     BusWorld w(true);
     w.rt.runFor(2);
     EXPECT_EQ(w.vehicle->wheelsOnGround(), 6) << "trigger volumes are not ground";
-    float y = w.bus->transform().position().y;
-    EXPECT_GT(y, 0.3f);
-    EXPECT_LT(y, 1.2f);
+    // standing as its wheels were placed: their centres 0.3 above the origin, a radius over the road
+    EXPECT_NEAR(w.bus->transform().position().y, w.vehicle->wheelRadius - 0.3f, 0.03);
     for (auto& wheel : w.vehicle->wheels) EXPECT_NEAR(wheel->transform().position().y, w.vehicle->wheelRadius, 0.1);
     w.vehicle->setInputs(0, 1, 0);
     w.rt.runFor(3);
