@@ -198,26 +198,45 @@ struct Block {
     int width = 0, height = 0;
 };
 
-// Greedy word wrap; `fontFor` opens the font for a style at this size (null when it cannot).
+// Word wrap; `fontFor` opens the font for a style at this size (null when it cannot). Each line
+// takes as many words as fit; a centred label's lines are then made as even as they can be in as
+// many lines, so that a last word does not stand alone under a full line.
 template <class FontFor>
-void wrapLines(Block& block, const std::string& text, bool rich, int pixelSize, int wrapWidth, FontFor&& fontFor) {
+void wrapLines(Block& block, const std::string& text, bool rich, int pixelSize, int wrapWidth, int alignment,
+               FontFor&& fontFor) {
     block.tokens = tokenize(text, rich, pixelSize);
-    auto measure = [&](const Token& t) {
-        int w = 0, h = 0;
-        if (TTF_Font* f = fontFor(t.style)) TTF_SizeUTF8(f, t.text.c_str(), &w, &h);
-        return w;
-    };
-    block.lines.assign(1, Line{});
+    std::vector<int> widths;
+    widths.reserve(block.tokens.size());
     for (const Token& t : block.tokens) {
-        if (t.lineBreak) {
-            block.lines.emplace_back();
-            continue;
+        int w = 0, h = 0;
+        if (!t.lineBreak)
+            if (TTF_Font* f = fontFor(t.style)) TTF_SizeUTF8(f, t.text.c_str(), &w, &h);
+        widths.push_back(w);
+    }
+    auto breakAt = [&](int width) {
+        std::vector<Line> lines(1);
+        for (size_t i = 0; i < block.tokens.size(); ++i) {
+            const Token& t = block.tokens[i];
+            if (t.lineBreak) {
+                lines.emplace_back();
+                continue;
+            }
+            if (width > 0 && !lines.back().tokens.empty() && lines.back().width + widths[i] > width) lines.emplace_back();
+            lines.back().tokens.push_back(&t);
+            lines.back().width += widths[i];
         }
-        int w = measure(t);
-        if (wrapWidth > 0 && !block.lines.back().tokens.empty() && block.lines.back().width + w > wrapWidth)
-            block.lines.emplace_back();
-        block.lines.back().tokens.push_back(&t);
-        block.lines.back().width += w;
+        return lines;
+    };
+    block.lines = breakAt(wrapWidth);
+    if (alignment % 3 == 1 && wrapWidth > 0 && block.lines.size() > 1) {
+        // The narrowest width that still needs no more lines: fewer lines never come from less room.
+        const size_t count = block.lines.size();
+        int low = 0, high = wrapWidth; // low needs more lines, high does not
+        while (high - low > 1) {
+            int mid = (low + high) / 2;
+            (breakAt(mid).size() > count ? low : high) = mid;
+        }
+        block.lines = breakAt(high);
     }
     int baseSkip = 0;
     if (TTF_Font* f = fontFor(Style{})) baseSkip = TTF_FontLineSkip(f);
@@ -242,9 +261,9 @@ TTF_Font* TextCache::styled(const std::string& fontPath, int pixelSize, bool bol
 }
 
 std::pair<int, int> TextCache::measure(const std::string& fontPath, int pixelSize, const std::string& text, bool rich,
-                                       int wrapWidth) {
+                                       int wrapWidth, int alignment) {
     Block block;
-    wrapLines(block, text, rich, pixelSize, wrapWidth,
+    wrapLines(block, text, rich, pixelSize, wrapWidth, alignment,
               [&](const Style& s) { return styled(fontPath, pixelSize, s.bold, s.italic, s.sizeScale); });
     return {block.width, block.height};
 }
@@ -259,10 +278,10 @@ const TextLayout* TextCache::fitted(const std::string& fontPath, int baseSize, i
     if (it == fits_.end()) {
         if (!font(fontPath, baseSize)) return nullptr;
         // A label that overflows at its own size may keep doing so, but no further.
-        auto [baseWidth, baseHeight] = measure(fontPath, baseSize, text, rich, wrapWidth);
+        auto [baseWidth, baseHeight] = measure(fontPath, baseSize, text, rich, wrapWidth, alignment);
         const int roomX = std::max(wrapWidth, baseWidth), roomY = std::max(roomHeight, baseHeight);
         auto fits = [&](int size) {
-            auto [w, h] = measure(fontPath, size, text, rich, wrapWidth);
+            auto [w, h] = measure(fontPath, size, text, rich, wrapWidth, alignment);
             return w <= roomX && h <= roomY;
         };
         int size = wantedSize;
@@ -286,7 +305,7 @@ TextLayout TextCache::build(const std::string& fontPath, int pixelSize, const st
     TextLayout out;
     auto fontFor = [&](const Style& s) { return styled(fontPath, pixelSize, s.bold, s.italic, s.sizeScale); };
     Block block;
-    wrapLines(block, text, rich, pixelSize, wrapWidth, fontFor);
+    wrapLines(block, text, rich, pixelSize, wrapWidth, alignment, fontFor);
     int column = alignment % 3; // 0 left, 1 centre, 2 right
 
     int y = 0;

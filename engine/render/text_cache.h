@@ -113,7 +113,8 @@ private:
     // The font at a style's size, set to its weight and slant.
     TTF_Font* styled(const std::string& path, int pixelSize, bool bold, bool italic, float sizeScale);
     // Width and height of the label's lines at this size, without rasterising them.
-    std::pair<int, int> measure(const std::string& font, int pixelSize, const std::string& text, bool rich, int wrapWidth);
+    std::pair<int, int> measure(const std::string& font, int pixelSize, const std::string& text, bool rich, int wrapWidth,
+                                int alignment);
     TextLayout build(const std::string& fontPath, int pixelSize, const std::string& text, bool rich, int wrapWidth,
                      int alignment);
     static void release(TextLayout& layout);

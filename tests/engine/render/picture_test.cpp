@@ -216,6 +216,35 @@ TEST_F(Pictures, FittedTextKeepsOnlyTheLayoutItShows) {
     }
 }
 
+// A centred label's lines come out as even as they can in as many lines, so its last word does
+// not stand alone under a full line; a left-aligned one fills each line before the next.
+TEST_F(Pictures, CentredTextBalancesItsLines) {
+    constexpr int kSize = 32, kWrap = 600;
+    const std::string text = "All aboard! Drive on to the finish line.";
+    struct Case {
+        int alignment;
+        bool balanced;
+    };
+    for (Case c : {Case{4, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.alignment);
+        TextCache cache(COACHLINE_SOURCE_DIR "/assets");
+        const TextLayout* layout = cache.layout("fonts/DejaVuSans.ttf", kSize, text, false, kWrap, c.alignment);
+        ASSERT_NE(layout, nullptr);
+        ASSERT_EQ(layout->runs.size(), 2u) << "two lines, one run each";
+        const TextRun& first = layout->runs[0];
+        const TextRun& second = layout->runs[1];
+        EXPECT_LE(first.width, kWrap);
+        EXPECT_EQ(layout->width, kWrap) << "placed in the whole wrap width either way";
+        float evenness = static_cast<float>(second.width) / static_cast<float>(first.width);
+        if (c.balanced) {
+            EXPECT_GT(evenness, 0.6f) << "lines of a like length";
+            EXPECT_LT(std::abs(first.x + first.width / 2 - kWrap / 2), 4) << "centred in the wrap width";
+        } else {
+            EXPECT_LT(evenness, 0.3f) << "the first line as full as it goes";
+        }
+    }
+}
+
 TEST_F(Pictures, NightIsDarkerAndHeadlightsLightTheRoadAhead) {
     TownScene day(false);
     TownScene night(true);
