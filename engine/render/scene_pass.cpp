@@ -178,7 +178,8 @@ void main() { fragColor = vec4(vColor, 1.0); }
 
 // Elevations of the dome's rings, dense round the horizon where the gradient changes fastest.
 // Below the lowest ring the sky is its ground colour alone: the view is cleared to that colour
-// instead (or a floor covers it, see floorUnderSky), so the pixels there cost no sky at all.
+// instead (or a floor covers it, see floorUnderSky), so the pixels there cost no sky at all. Where
+// a floor reaches far enough under the eye, the dome starts at a higher ring below the horizon.
 constexpr float kSkyRings[] = {-12, -5, -1.5f, 0, 1.5f, 4, 8, 13, 20, 28, 38, 50, 64, 78, 90};
 constexpr int kSkySegments = 96;
 constexpr int kStarCount = 400;
@@ -985,8 +986,15 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
     flush();
 }
 
-bool ScenePass::floorUnderSky(const Vec3& eye, float nearPlane, float farPlane) const {
-    const float lowest = glm::radians(-kSkyRings[0]);
+int ScenePass::skyStart(const Vec3& eye, float nearPlane, float farPlane) const {
+    for (int ring = static_cast<int>(std::lower_bound(std::begin(kSkyRings), std::end(kSkyRings), 0.0f) - std::begin(kSkyRings)) - 1;
+         ring >= 0; --ring)
+        if (floorUnderSky(eye, nearPlane, farPlane, kSkyRings[ring])) return ring;
+    return -1;
+}
+
+bool ScenePass::floorUnderSky(const Vec3& eye, float nearPlane, float farPlane, float lowestRing) const {
+    const float lowest = glm::radians(-lowestRing);
     const float sinLowest = std::sin(lowest), tanLowest = std::tan(lowest);
     // A little beyond where the lowest ring meets the floor, for the pixels along the seam.
     constexpr float kMargin = 0.5f; // metres
@@ -1019,9 +1027,10 @@ void ScenePass::drawSky(const Mat4& view, const Mat4& projection, RenderStats& s
     // A kept view's next frame needs this frame's depth at every pixel.
     glDepthMask(viewKeepsDepth_ ? GL_TRUE : GL_FALSE);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, skyVertexCount_);
+    GLint first = skyRing_ * kSkySegments * 6;
+    glDrawArrays(GL_TRIANGLES, first, skyVertexCount_ - first);
     ++stats.drawCalls;
-    stats.triangles += skyVertexCount_ / 3;
+    stats.triangles += (skyVertexCount_ - first) / 3;
     if (skyStars_ > 0) {
         glEnable(GL_PROGRAM_POINT_SIZE);
         glUniform1f(sky_.uniform("uPointSize"), 2);
@@ -1092,8 +1101,9 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     bool onScreen = static_cast<GLuint>(target) == keptTarget_;
-    viewKeepsDepth_ = keepScreen_ && onScreen && skyView && !camera.orthographic &&
-                      floorUnderSky(eye, camera.nearClipPlane, farPlane);
+    int floorRing = skyView && !camera.orthographic ? skyStart(eye, camera.nearClipPlane, farPlane) : -1;
+    skyRing_ = std::max(floorRing, 0);
+    viewKeepsDepth_ = keepScreen_ && onScreen && floorRing >= 0;
     std::array<int, 6> place{x, y, width, height, hiddenBottom, hiddenTop};
     bool carriedOn = viewKeepsDepth_ && screenKept_ && place == screenPlace_;
     viewFlipped_ = carriedOn && !screenFlipped_;

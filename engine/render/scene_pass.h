@@ -175,9 +175,12 @@ private:
     static constexpr Vec4 kNoLightColor{0, 0, 0, 1};
 
     void buildSky();
-    // Whether a floor lies under every direction from `eye` that the sky dome does not reach, near
-    // enough to be drawn and far enough not to be cut by the near plane.
-    bool floorUnderSky(const Vec3& eye, float nearPlane, float farPlane) const;
+    // Whether a floor lies under every direction from `eye` below the elevation `lowestRing`
+    // (degrees, where the drawn dome stops), near enough to be drawn and far enough not to be cut
+    // by the near plane.
+    bool floorUnderSky(const Vec3& eye, float nearPlane, float farPlane, float lowestRing) const;
+    // The index of the highest ring below the horizon that a floor lies under, -1 when none has one.
+    int skyStart(const Vec3& eye, float nearPlane, float farPlane) const;
     // The depth test that lets nearer surfaces through in the view being drawn.
     GLenum nearer() const { return viewFlipped_ ? GL_GREATER : GL_LESS; }
     // What the bake gathers for one cell before its triangles go into the buffer.
@@ -254,6 +257,7 @@ private:
     GLuint emptyVao_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0, starVao_ = 0, starVbo_ = 0;
     GLsizei skyVertexCount_ = 0;
+    int skyRing_ = 0; // the lowest ring of the dome the view draws
     std::array<MeshBuffers, kMeshKindCount> meshes_{};
     std::vector<Gizmos::Sphere> gizmoSpheres_;  // kept between frames: no allocation once grown
     uint64_t staticWorld_ = 0;

@@ -297,17 +297,28 @@ void UiPass::drawText(const Text& text, const RectTransform& rt, const Rect& rec
 void UiPass::drawMinimap(const Minimap& map, const RectTransform& rt, const Rect& rect, float groupAlpha) {
     const Camera* camera = map.camera.get();
     if (!camera || !camera->isActiveAndEnabled()) return;
+    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    int x = px(rect.min.x), y = px(rect.min.y), width = px(rect.size.x), height = px(rect.size.y);
     if (map.border > 0) {
+        // Only the frame's four sides: the map covers the rest of it, and software GL pays for
+        // every blended pixel.
         Vec2 b = glm::abs(rt.scaleToScreen(screen_)) * map.border;
-        Quad frame;
-        frame.min = rect.min - b;
-        frame.max = rect.max() + b;
-        frame.color = {0.08f, 0.09f, 0.12f, 0.9f * groupAlpha};
-        quad(textures_.white(), frame);
+        Vec2 outerMin = rect.min - b, outerMax = rect.max() + b;
+        Vec2 innerMin(static_cast<float>(x), static_cast<float>(y));
+        Vec2 innerMax = innerMin + Vec2(static_cast<float>(width), static_cast<float>(height));
+        Quad side;
+        side.color = {0.08f, 0.09f, 0.12f, 0.9f * groupAlpha};
+        for (auto [min, max] : {std::pair{outerMin, Vec2(outerMax.x, innerMin.y)}, std::pair{Vec2(outerMin.x, innerMax.y), outerMax},
+                                std::pair{Vec2(outerMin.x, innerMin.y), Vec2(innerMin.x, innerMax.y)},
+                                std::pair{Vec2(innerMax.x, innerMin.y), Vec2(outerMax.x, innerMax.y)}}) {
+            if (min.x >= max.x || min.y >= max.y) continue;
+            side.min = min;
+            side.max = max;
+            quad(textures_.white(), side);
+        }
     }
     flush();
-    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
-    minimaps_->draw(map, *camera, px(rect.min.x), px(rect.min.y), px(rect.size.x), px(rect.size.y), *stats_);
+    minimaps_->draw(map, *camera, x, y, width, height, *stats_);
     begin();
 }
 
