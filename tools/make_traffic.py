@@ -22,6 +22,8 @@ GLASS = "#26323c"
 # The same lenses as the buses' (tools/make_buses.py).
 HEAD_LAMP = "#fff6d8"
 TAIL_LAMP = "#ff2a1e"
+# The opponent's origin over the road: a bus resting on its wheels (tools/make_buses.py).
+OPPONENT_RIDE_HEIGHT = 0.25
 
 
 def shape(name, mesh, pos, scale, color, emission=None, rotation=None, id=None):
@@ -99,17 +101,23 @@ def traffic_car():
 
 
 def opponent_bus():
-    # the body spans z -5.5..5.5 and y 0.4..3.4
-    children = [shape("Body", BOX, (0, 1.9, 0), [2.5, 3.0, 11], "#2e86de"),
-                shape("Windows", BOX, (0, 2.6, 0.3), [2.56, 0.9, 9.6], GLASS, id="windows")]
-    children += lamps(5.5, -5.5, head_x=0.85, head_y=0.9, tail_x=0.9, tail_y=1.1, brake_y=3.2, brake_z=-5.5,
-                      head_size=[0.45, 0.22], tail_size=[0.3, 0.5], brake_width=0.9)
-    children.append({"name": "Badge", "id": "badge", "transform": {"position": [0, 5.2, 0]}, "components": [
+    # Heights are above the road. The bus's origin stands as high over it as the player's buses'
+    # (tools/make_buses.py) so that a race's runner-up pose parks either of them on the road; its
+    # carrier runs on the road. The body spans z -5.5..5.5 and 0.25..3.25 over the road, on tyres
+    # of radius 0.35.
+    def up(h):
+        return round(h - OPPONENT_RIDE_HEIGHT, 3)
+    children = [shape("Body", BOX, (0, up(1.75), 0), [2.5, 3.0, 11], "#2e86de"),
+                shape("Windows", BOX, (0, up(2.45), 0.3), [2.56, 0.9, 9.6], GLASS, id="windows")]
+    children += lamps(5.5, -5.5, head_x=0.85, head_y=up(0.75), tail_x=0.9, tail_y=up(0.95), brake_y=up(3.05),
+                      brake_z=-5.5, head_size=[0.45, 0.22], tail_size=[0.3, 0.5], brake_width=0.9)
+    children.append({"name": "Badge", "id": "badge", "transform": {"position": [0, up(5.05), 0]}, "components": [
         {"type": "SpriteRenderer", "fields": {"sprite": "sprites/badge_second.png", "size": 1.5}}]})
-    children += [wheel(f"Wheel{n}", f"w{n}", p, 300.0) for n, p in enumerate(
-        [(-1.2, 0.5, 3.6), (1.2, 0.5, 3.6), (-1.2, 0.5, -3.4), (1.2, 0.5, -3.4)])]
-    bus = {"name": "OpponentBus", "id": "bus", "tag": "opposite", "components": [
-        {"type": "BoxCollider", "fields": {"size": [2.5, 3.0, 11.0], "center": [0, 1.9, 0], "isTrigger": False}},
+    children += [wheel(f"Wheel{n}", f"w{n}", (x, up(0.35), z), 300.0) for n, (x, z) in enumerate(
+        [(-1.2, 3.6), (1.2, 3.6), (-1.2, -3.4), (1.2, -3.4)])]
+    bus = {"name": "OpponentBus", "id": "bus", "tag": "opposite", "transform": {"position": [0, OPPONENT_RIDE_HEIGHT, 0]},
+           "components": [
+        {"type": "BoxCollider", "fields": {"size": [2.5, 3.0, 11.0], "center": [0, up(1.75), 0], "isTrigger": False}},
         {"type": "PlayerController", "fields": {"isOpponentjustforRaceMode": True, "parentmoveforspline": {"ref": "carrier"},
                                                 "spriterender": {"ref": "badge"}}},
     ], "children": children}

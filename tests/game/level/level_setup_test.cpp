@@ -113,5 +113,24 @@ TEST_F(LevelSetupTest, OkPlaysTheOpeningCutSceneOrShowsTheStartEngineButton) {
     }
 }
 
+// Every place a level puts a bus (its start, the checkpoints' respawn points, the parking and stop
+// poses a bus is frozen on, the race's finishing poses) holds it at the height it rests at on its
+// wheels over the road, so that it neither drops onto the road nor stands frozen in the air.
+TEST_F(LevelSetupTest, EveryPoseALevelPutsABusOnStandsItOnTheRoad) {
+    // a bus's origin over the road as it rests on its wheels (tools/make_buses.py)
+    constexpr float kRideHeight = 0.25f;
+    open("1,1,1");
+    for (const char* pose : {"Start", "Reset", "Pose", "StopPose", "WinnerPose", "RunnerUpPose"}) {
+        SCOPED_TRACE(pose);
+        int seen = 0;
+        for (const auto& o : rt.activeScene().objects()) {
+            if (o->name() != pose || !o->getComponentInParent<LevelController>(true)) continue;
+            ++seen;
+            EXPECT_NEAR(o->transform().position().y, kRideHeight, 0.001) << o->transform().parent()->gameObject().name();
+        }
+        EXPECT_GT(seen, 0) << "the levels have such poses";
+    }
+}
+
 } // namespace
 } // namespace game::testing

@@ -60,13 +60,13 @@ float boardingClimb() {
 struct RoadWorld {
     engine::ConsoleCapture console;
     engine::Runtime rt;
+    engine::SceneFiles& files = engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
     engine::GameObject* bus = nullptr;
     engine::VehicleController* vehicle = nullptr;
     PlayerController* player = nullptr;
 
     explicit RoadWorld(int number) {
         registerEverything();
-        auto& files = engine::SceneFiles::install(rt, COACHLINE_SOURCE_DIR "/assets");
         rt.createScene("road");
         engine::GameObject& road = rt.activeScene().createObject("Road");
         road.transform().setPosition({0, -0.5f, 0});
@@ -139,6 +139,27 @@ TEST(BusRest, EveryBusSettlesOnItsDrawnWheelsLevelWithItsDoorAtTheStep) {
             EXPECT_NEAR(lowestPoint(*w.vehicle->wheels[i]), 0, kOnTheRoad) << w.vehicle->wheels[i]->name();
         }
     }
+}
+
+// The racing opponent is carried along a path on the road. Its tyres touch the road, and its
+// origin stands as high as a resting bus's, so the race's runner-up pose, where either the
+// opponent or the player's frozen bus is put, stands each on the road.
+TEST(BusRest, TheRacingOpponentRidesOnTheRoadAtABussHeight) {
+    RoadWorld w(1);
+    engine::GameObject* carrier = w.files.instantiatePrefab("prefabs/world/opponent_bus.json");
+    ASSERT_NE(carrier, nullptr);
+    engine::GameObject* bus = nullptr;
+    for (engine::Transform* child : carrier->transform().children())
+        if (child->gameObject().getComponent<PlayerController>()) bus = &child->gameObject();
+    ASSERT_NE(bus, nullptr);
+    EXPECT_NEAR(bus->transform().position().y - carrier->transform().position().y, kRideHeight, 0.001);
+    int wheels = 0;
+    for (engine::Transform* child : bus->transform().children()) {
+        if (child->gameObject().name().rfind("Wheel", 0) != 0) continue;
+        ++wheels;
+        EXPECT_NEAR(lowestPoint(child->gameObject()), carrier->transform().position().y, 0.001) << child->gameObject().name();
+    }
+    EXPECT_EQ(wheels, 4);
 }
 
 } // namespace
