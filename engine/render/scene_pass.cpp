@@ -419,7 +419,8 @@ size_t ScenePass::bakedVertexCount(const Shape& shape) {
         size_t count = 0;
         for (const GroundRect& r : groundRects_) {
             auto [gx, gz] = gridOf(model, r);
-            count += meshData_[kind].vertices.size() + static_cast<size_t>((gx + 1) * (gz + 1));
+            count += meshData_[kind].vertices.size();
+            if (groundGrids_) count += static_cast<size_t>((gx + 1) * (gz + 1));
         }
         return count;
     }
@@ -595,6 +596,7 @@ void ScenePass::bakePlane(const Placement& place, const BakedShape& record, size
         for (const MeshVertex& v : planeMesh.vertices)
             emit(place, record, {v.position.x < 0 ? x0 : x1, v.position.y, v.position.z < 0 ? z0 : z1}, v.normal);
         for (uint16_t index : planeMesh.indices) piece->quad.push_back(base + index);
+        if (!groundGrids_) continue;
         // The grid's quads wind as the mesh's own quad: corners (x0,z0) (x0,z1) (x1,z1) (x1,z0).
         auto [gx, gz] = gridOf(model, r);
         base = static_cast<uint32_t>(bakedVertices_.size());
@@ -800,7 +802,12 @@ void ScenePass::prepare(Runtime& runtime, RenderStats& stats) {
     GraphicsWorld& world = GraphicsWorld::of(runtime);
     world_ = &world;
     if (const Camera* main = world.mainCamera()) mainEye_ = main->transform().position();
-    if (world.id() != staticWorld_ || world.staticVersion() != staticVersion_) {
+    gatherLights(runtime, world);
+    bool sameTown = world.id() == staticWorld_ && world.staticVersion() == staticVersion_;
+    // once a town has its grids it keeps them, so lamps coming and going never bake it again
+    bool grids = split((1u << lightCount_) - 1, false).vertices > 0 || (sameTown && groundGrids_);
+    if (!sameTown || grids != groundGrids_) {
+        groundGrids_ = grids;
         bakeStatic(world);
         staticWorld_ = world.id();
         staticVersion_ = world.staticVersion();
@@ -826,7 +833,6 @@ void ScenePass::prepare(Runtime& runtime, RenderStats& stats) {
         bakedDirty_ = false;
     }
     gatherDynamic(world, runtime.findService<Gizmos>());
-    gatherLights(runtime, world);
     stats.shapes = static_cast<int>(world.staticShapes().size() + world.dynamicShapes().size());
 }
 

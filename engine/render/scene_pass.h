@@ -113,7 +113,7 @@ private:
     };
     // One cell's triangles: its solid shapes, the same with round shapes cut coarsely, the same
     // for the distance (round shapes cut more coarsely still, small boxes left out), its ground
-    // pieces, and the same ground as a grid.
+    // pieces, and the same ground as a grid (empty until a lamp is lit per vertex).
     struct Cell {
         Range solid, coarse, distant, ground, grid;
         Vec4 sphere{0};
@@ -287,6 +287,9 @@ private:
     GLuint bakedPaintVbo_ = 0;
     GLuint bakedIbo_ = 0;
     bool bakedDirty_ = false;
+    // Whether the bake has the ground's grids. They are only drawn where lamps are lit per vertex,
+    // and are near half of a town's vertices: a town no such lamp has lit goes without them.
+    bool groundGrids_ = false;
     const GraphicsWorld* world_ = nullptr;
 
     // Scratch of one view's culling.

@@ -303,6 +303,29 @@ TEST_F(Pictures, HeadlightsKeepTheirPlaceAmongManyLamps) {
     EXPECT_GT(meanLuma(lit, roadAhead), meanLuma(dark, roadAhead) + 30) << "the headlight still lights the road";
 }
 
+// A town first drawn with no lamp lit per vertex is baked without its ground grid; the first street
+// lamp to come on must light the ground all the same, as in a town that had the lamp from the start.
+TEST_F(Pictures, AStreetLampLitLaterLightsTheGroundAsOneLitFromTheStart) {
+    auto streetLamp = [](TownScene& town) {
+        GameObject& lamp = town.scene->createObject("StreetLight");
+        Light& l = lamp.addComponent<Light>();
+        l.type = LightType::Point;
+        l.intensity = 4;
+        l.range = 15;
+        lamp.transform().setPosition({0, 3, -12});
+    };
+    TownScene later(true);
+    Picture unlit = render(later.rt, "night_before_lamp");
+    streetLamp(later);
+    Picture lit = render(later.rt, "night_lamp_lit_later");
+    TownScene fromStart(true);
+    streetLamp(fromStart);
+    Picture reference = render(fromStart.rt, "night_lamp_from_start");
+    Region underLamp{260, 230, 380, 290};
+    EXPECT_GT(meanLuma(lit, underLamp), meanLuma(unlit, underLamp) + 20) << "the lamp lights the ground";
+    EXPECT_LT(difference(lit, reference, kWhole), 0.5f) << "the same town, whenever its lamp came on";
+}
+
 // Looking down into empty air far from the town: the sky's ground colour everywhere well below the
 // horizon, where the dome ends and the view is only cleared, and the sky above it.
 TEST_F(Pictures, BelowTheHorizonTheSkyIsItsGroundColour) {
