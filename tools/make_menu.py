@@ -63,6 +63,16 @@ def label(name, value, font=30, color=INK, id=None, align=4, **place):
     return node(name, rect(**place), [text(value, font, color, align)], id=id)
 
 
+# Right of the counter's coin: a balance grown by digits is drawn smaller rather than under it.
+COUNT_SMALLEST = 18
+
+
+def coin_count(name, font, id, **place):
+    o = label(name, "0", font, GOLD, id=id, **place)
+    o["components"][0]["fields"]["minFontSize"] = COUNT_SMALLEST
+    return o
+
+
 # A button that invites a press breathes (game time runs in the menus).
 PULSE = {"type": "ButtonScaling", "fields": {"Is_Scale": True, "Is_Loop": True, "StaringValue": [1, 1, 1],
                                              "EndingValue": [1.08, 1.08, 1], "Duration": 0.6}}
@@ -282,7 +292,7 @@ def garage_panel():
         node("Coins", rect((1, 1), pos=(-150, -100), size=(240, 60)), [
             image("#00000080"), {"type": "ShowCoins", "fields": {"coinsTxt": {"ref": "garage_coins_txt"}}}], [
             node("Icon", rect((0, 0.5), pos=(34, 0), size=(44, 44)), [image("#ffffff", raycast=False, sprite="sprites/coin.png")]),
-            label("Value", "0", 34, GOLD, id="garage_coins_txt", pos=(20, 0), size=(180, 60)),
+            coin_count("Value", 34, id="garage_coins_txt", pos=(27, 0), size=(170, 60)),
         ], id="garage_coins"),
         button("CoinsAd", "WATCH AD: +200 COINS", "charcterSelection.watachadstogetCoins", target="garage_panel",
                color=AD, size=(300, 56), pos=(-180, -170), anchor=(1, 1), font=22, id="coins_ad_btn"),

@@ -123,11 +123,11 @@ void TextCache::release(TextLayout& layout) {
 }
 
 size_t TextCache::KeyHash::hash(const std::string& font, int size, const std::string& text, bool rich, int wrap,
-                                int alignment, int base, int room) {
+                                int alignment, int smallest, int room) {
     size_t h = std::hash<std::string>{}(text);
     h ^= std::hash<std::string>{}(font) + 0x9e3779b9 + (h << 6) + (h >> 2);
     h ^= static_cast<size_t>(size) * 1000003u + static_cast<size_t>(wrap) * 7919u + static_cast<size_t>(alignment) * 31u + (rich ? 1u : 0u);
-    h ^= static_cast<size_t>(base) * 2654435761u + static_cast<size_t>(room) * 40503u;
+    h ^= static_cast<size_t>(smallest) * 2654435761u + static_cast<size_t>(room) * 40503u;
     return h;
 }
 
@@ -268,32 +268,32 @@ std::pair<int, int> TextCache::measure(const std::string& fontPath, int pixelSiz
     return {block.width, block.height};
 }
 
-const TextLayout* TextCache::fitted(const std::string& fontPath, int baseSize, int wantedSize, const std::string& text,
+const TextLayout* TextCache::fitted(const std::string& fontPath, int smallestSize, int wantedSize, const std::string& text,
                                     bool rich, int wrapWidth, int alignment, int roomHeight) {
-    baseSize = std::clamp(baseSize, 1, 512);
-    wantedSize = std::clamp(wantedSize, baseSize, 512);
-    if (wantedSize == baseSize) return layout(fontPath, baseSize, text, rich, wrapWidth, alignment);
-    KeyView view{fontPath, wantedSize, text, rich, wrapWidth, alignment, baseSize, roomHeight};
+    smallestSize = std::clamp(smallestSize, 1, 512);
+    wantedSize = std::clamp(wantedSize, smallestSize, 512);
+    if (wantedSize == smallestSize) return layout(fontPath, smallestSize, text, rich, wrapWidth, alignment);
+    KeyView view{fontPath, wantedSize, text, rich, wrapWidth, alignment, smallestSize, roomHeight};
     auto it = fits_.find(view);
     if (it == fits_.end()) {
-        if (!font(fontPath, baseSize)) return nullptr;
-        // A label that overflows at its own size may keep doing so, but no further.
-        auto [baseWidth, baseHeight] = measure(fontPath, baseSize, text, rich, wrapWidth, alignment);
-        const int roomX = std::max(wrapWidth, baseWidth), roomY = std::max(roomHeight, baseHeight);
+        if (!font(fontPath, smallestSize)) return nullptr;
         auto fits = [&](int size) {
             auto [w, h] = measure(fontPath, size, text, rich, wrapWidth, alignment);
-            return w <= roomX && h <= roomY;
+            return w <= std::max(wrapWidth, 1) && h <= roomHeight;
         };
         int size = wantedSize;
         if (!fits(size)) {
-            int low = baseSize, high = wantedSize; // low fits, high does not
+            // A larger size never fits where a smaller does not, so the search needs no more than
+            // the sizes it halves down to; when even the smallest does not fit, it is taken.
+            int low = smallestSize, high = wantedSize; // low fits or is the smallest, high does not
             while (high - low > 1) {
                 int mid = (low + high) / 2;
                 (fits(mid) ? low : high) = mid;
             }
             size = low;
         }
-        it = fits_.emplace(Key{fontPath, wantedSize, text, rich, wrapWidth, alignment, baseSize, roomHeight}, Fit{size, 0})
+        it = fits_.emplace(Key{fontPath, wantedSize, text, rich, wrapWidth, alignment, smallestSize, roomHeight},
+                           Fit{size, 0})
                  .first;
     }
     it->second.lastUsed = frame_;

@@ -45,11 +45,12 @@ public:
     // cannot be opened (reported once).
     const TextLayout* layout(const std::string& font, int pixelSize, const std::string& text, bool rich,
                              int wrapWidth, int alignment);
-    // The layout at the largest size from `baseSize` up to `wantedSize` whose lines still fit the
-    // wrap width and `roomHeight` pixels (the player's larger text in a label's box). The size
-    // found is kept while the label shows, so it is searched once and not every frame, and the
-    // sizes tried on the way are only measured, never rasterised.
-    const TextLayout* fitted(const std::string& font, int baseSize, int wantedSize, const std::string& text, bool rich,
+    // The layout at the largest size from `smallestSize` up to `wantedSize` whose lines fit the
+    // wrap width and `roomHeight` pixels (the smallest when none does): a label's box holding the
+    // player's larger text, or a label that shrinks to its box. The size found is kept while the
+    // label shows, so it is searched once and not every frame, and the sizes tried on the way are
+    // only measured, never rasterised.
+    const TextLayout* fitted(const std::string& font, int smallestSize, int wantedSize, const std::string& text, bool rich,
                              int wrapWidth, int alignment, int roomHeight);
     // Drops layouts and fitted sizes not used for a while; once per frame.
     void endFrame();
@@ -64,8 +65,8 @@ private:
         bool rich;
         int wrap;
         int alignment;
-        // What a fitted size was searched for; 0 for a layout.
-        int base = 0;
+        // What a fitted size was searched from and in; 0 for a layout.
+        int smallest = 0;
         int room = 0;
         bool operator==(const Key&) const = default;
     };
@@ -76,25 +77,25 @@ private:
         bool rich;
         int wrap;
         int alignment;
-        int base = 0;
+        int smallest = 0;
         int room = 0;
     };
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(const Key& k) const {
-            return hash(k.font, k.size, k.text, k.rich, k.wrap, k.alignment, k.base, k.room);
+            return hash(k.font, k.size, k.text, k.rich, k.wrap, k.alignment, k.smallest, k.room);
         }
         size_t operator()(const KeyView& k) const {
-            return hash(k.font, k.size, k.text, k.rich, k.wrap, k.alignment, k.base, k.room);
+            return hash(k.font, k.size, k.text, k.rich, k.wrap, k.alignment, k.smallest, k.room);
         }
         static size_t hash(const std::string& font, int size, const std::string& text, bool rich, int wrap, int alignment,
-                           int base, int room);
+                           int smallest, int room);
     };
     struct KeyEqual {
         using is_transparent = void;
         static bool same(const Key& a, const KeyView& b) {
             return a.size == b.size && a.rich == b.rich && a.wrap == b.wrap && a.alignment == b.alignment &&
-                   a.base == b.base && a.room == b.room && a.text == b.text && a.font == b.font;
+                   a.smallest == b.smallest && a.room == b.room && a.text == b.text && a.font == b.font;
         }
         bool operator()(const Key& a, const Key& b) const { return a == b; }
         bool operator()(const Key& a, const KeyView& b) const { return same(a, b); }

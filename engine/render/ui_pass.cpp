@@ -269,13 +269,15 @@ void UiPass::drawText(const Text& text, const RectTransform& rt, const Rect& rec
     int wrap = static_cast<int>(std::lround(rect.size.x / k.x));
     auto alignment = static_cast<int>(text.alignment());
     const std::string& font = text.font() ? text.font()->path() : defaultFont_;
-    const int baseSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * canvasScale_));
+    auto scaled = [&](int size) { return static_cast<int>(std::lround(static_cast<float>(size) * canvasScale_)); };
+    const int baseSize = scaled(text.fontSize());
     const int wantedSize = static_cast<int>(std::lround(static_cast<float>(baseSize) * textScale_));
     // Larger text grows only as far as it still fits its label (no more lines than the label
-    // holds, no word out of it); smaller text simply shrinks.
+    // holds, no word out of it); a label with a smallest size shrinks to its box down to that.
+    const int smallestSize = text.minFontSize() > 0 ? std::min(scaled(text.minFontSize()), baseSize) : baseSize;
     const TextLayout* layout =
-        wantedSize > baseSize
-            ? text_.fitted(font, baseSize, wantedSize, text.text(), text.richText(), wrap, alignment,
+        wantedSize > smallestSize
+            ? text_.fitted(font, smallestSize, wantedSize, text.text(), text.richText(), wrap, alignment,
                            static_cast<int>(std::lround(rect.size.y / k.y)))
             : text_.layout(font, wantedSize, text.text(), text.richText(), wrap, alignment);
     if (!layout) return;

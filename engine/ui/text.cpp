@@ -6,6 +6,7 @@ void Text::reflect(Reflector<Text>& r) {
     r.field("text", &Text::text_)
         .field("color", &Text::color_)
         .field("fontSize", &Text::fontSize_)
+        .field("minFontSize", &Text::minFontSize_)
         .field("alignment", &Text::alignment_)
         .field("richText", &Text::richText_)
         .field("font", &Text::font_)

@@ -28,6 +28,10 @@ public:
     void setAlpha(float a) { color_.a = a; }
     int fontSize() const { return fontSize_; }
     void setFontSize(int size) { fontSize_ = size; }
+    // 0: the label keeps its size. Otherwise a label that does not fit its box at its size (a
+    // number that has grown by digits) is drawn smaller, as large as fits, down to this size.
+    int minFontSize() const { return minFontSize_; }
+    void setMinFontSize(int size) { minFontSize_ = size; }
     TextAlignment alignment() const { return alignment_; }
     void setAlignment(TextAlignment a) { alignment_ = a; }
     bool richText() const { return richText_; }
@@ -43,6 +47,7 @@ private:
     std::string text_;
     Color color_{0.2f, 0.2f, 0.2f, 1};
     int fontSize_ = 14;
+    int minFontSize_ = 0;
     TextAlignment alignment_ = TextAlignment::UpperLeft;
     bool richText_ = true;
     std::shared_ptr<Font> font_;

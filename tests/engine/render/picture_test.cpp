@@ -174,6 +174,39 @@ TEST_F(Pictures, LargerTextGrowsOnlyAsFarAsItsLabelHolds) {
     }
 }
 
+// A label with a smallest size (the coin counter's number) is drawn as large as its box holds,
+// down to that size, instead of running out of the box; one that fits keeps its size, and one
+// without a smallest size keeps its size whatever it holds.
+TEST_F(Pictures, ALabelWithASmallestSizeShrinksToItsBox) {
+    struct Case {
+        const char* text;
+        int minFontSize;
+        bool spills;
+        bool smaller;
+    };
+    const Case cases[] = {
+        {"12345678901234", 0, true, false},
+        {"12345678901234", 28, false, true},
+        {"1234", 28, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " down to " + std::to_string(c.minFontSize));
+        TownScene town(false);
+        Text& label = *town.label->getComponent<Text>();
+        label.setText(c.text);
+        Region panel = panelRegion(town);
+        Region around{std::max(panel.x0 - 60, 0), std::max(panel.y0 - 40, 0), panel.x1 + 60, panel.y1 + 40};
+        Picture own = render(town.rt, "shrink_own");
+        label.setMinFontSize(c.minFontSize);
+        Picture shown = render(town.rt, "shrink_" + std::to_string(c.minFontSize) + "_" + std::to_string(label.text().size()));
+        int outside = countPixels(shown, around, bright) - countPixels(shown, panel, bright);
+        if (c.spills) EXPECT_GT(outside, 0) << "runs out of its box";
+        else EXPECT_EQ(outside, 0) << "nothing outside its box";
+        if (c.smaller) EXPECT_LT(brightRows(shown, around), brightRows(own, around)) << "drawn smaller";
+        else EXPECT_EQ(brightRows(shown, around), brightRows(own, around)) << "its own size";
+    }
+}
+
 // Fitting tries several sizes; the cache keeps only the one shown, searched once, and lets go of
 // a label's old texts and their fitted sizes once they stop showing.
 TEST_F(Pictures, FittedTextKeepsOnlyTheLayoutItShows) {
