@@ -53,22 +53,30 @@ def node(name, transform, components=(), children=(), id=None, active=True):
     return o
 
 
-def text(value, size=26, color=INK, align=4):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "alignment": align,
-                                       "raycastTarget": False}}
+def text(value, size=26, color=INK, align=4, smallest=None):
+    fields = {"text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if smallest:
+        fields["minFontSize"] = smallest
+    return {"type": "Text", "fields": fields}
+
+
+# Values and key names the panel writes (a key such as BACKSPACE, "AUTO (80%)") are drawn smaller
+# rather than out of their buttons.
+VALUE_SMALLEST = 14
 
 
 def label(name, value, pos, size, font=26, color=INK, align=4, id=None):
     return node(name, rect(pos=pos, size=size), [text(value, font, color, align)], id=id)
 
 
-def button(name, caption, action, pos, size, arg=None, target=PANEL_ID, id=None, color=BUTTON, caption_id=None):
+def button(name, caption, action, pos, size, arg=None, target=PANEL_ID, id=None, color=BUTTON, caption_id=None,
+           smallest=None):
     listener = {"target": target, "action": action}
     if arg is not None:
         listener["arg"] = arg
     return node(name, rect(pos=pos, size=size),
                 [{"type": "Image", "fields": {"color": color}}, {"type": "Button", "fields": {"onClick": [listener]}}],
-                [node("Label", rect(**FULL), [text(caption, 26)], id=caption_id)], id=id)
+                [node("Label", rect(**FULL), [text(caption, 26, smallest=smallest)], id=caption_id)], id=id)
 
 
 def focus_frame():
@@ -83,24 +91,29 @@ def focus_frame():
 def settings_panel(focus=None, covers=()):
     """The panel; `focus` names the canvas's focus frame, else the panel brings its own. The objects
     named in `covers` are hidden while it is open."""
-    left, right = -230, 230  # the two columns' centres inside the box
+    # Columns inside the box, left to right: captions 260 wide (RENDER SCALE and COLOUR-BLIND at
+    # the largest text size), values 200, key captions 250 (STEER RIGHT), key buttons 120.
+    caption_x, value_x, key_caption_x, key_x = -310, -70, 175, 380
     rows = []
 
     def y(i):
         return ROW_TOP - i * ROW_STEP
 
     def volume(i, name, caption, quieter, louder):
-        rows.append(label(f"{name}Caption", caption, (left - 110, y(i)), (200, 50), align=3))
-        rows.append(button(f"{name}Quieter", "-", f"SettingsPanel.{quieter}", (left + 30, y(i)), (60, 46),
+        rows.append(label(f"{name}Caption", caption, (caption_x, y(i)), (260, 50), align=3))
+        rows.append(button(f"{name}Quieter", "-", f"SettingsPanel.{quieter}", (value_x - 75, y(i)), (50, 46),
                            id=f"settings_{name.lower()}_down"))
-        rows.append(label(f"{name}Value", "100%", (left + 110, y(i)), (100, 46), id=f"settings_{name.lower()}_value"))
-        rows.append(button(f"{name}Louder", "+", f"SettingsPanel.{louder}", (left + 190, y(i)), (60, 46),
+        value = label(f"{name}Value", "100%", (value_x, y(i)), (100, 46), id=f"settings_{name.lower()}_value")
+        value["components"][0]["fields"]["minFontSize"] = VALUE_SMALLEST
+        rows.append(value)
+        rows.append(button(f"{name}Louder", "+", f"SettingsPanel.{louder}", (value_x + 75, y(i)), (50, 46),
                            id=f"settings_{name.lower()}_up"))
 
     def choice(i, name, caption, action):
-        rows.append(label(f"{name}Caption", caption, (left - 110, y(i)), (200, 50), align=3))
-        rows.append(button(name, "", f"SettingsPanel.{action}", (left + 110, y(i)), (220, 46),
-                           id=f"settings_{name.lower()}", caption_id=f"settings_{name.lower()}_value"))
+        rows.append(label(f"{name}Caption", caption, (caption_x, y(i)), (260, 50), align=3))
+        rows.append(button(name, "", f"SettingsPanel.{action}", (value_x, y(i)), (200, 46),
+                           id=f"settings_{name.lower()}", caption_id=f"settings_{name.lower()}_value",
+                           smallest=VALUE_SMALLEST))
 
     volume(0, "Sound", "SOUND", "SoundQuieter", "SoundLouder")
     volume(1, "Music", "MUSIC", "MusicQuieter", "MusicLouder")
@@ -111,20 +124,20 @@ def settings_panel(focus=None, covers=()):
     choice(6, "TextSize", "TEXT SIZE", "NextTextSize")
     choice(7, "ColourBlind", "COLOUR-BLIND", "ToggleColourBlind")
 
-    keys = [label("KeysCaption", "KEYS", (right - 60, 230), (200, 40), 24, GOLD)]
+    keys = [label("KeysCaption", "KEYS", (key_caption_x, 230), (250, 40), 24, GOLD)]
     for i, action in enumerate(ACTIONS):
-        keys.append(label(f"Key{i}Caption", action, (right - 90, y(i)), (220, 46), align=3))
-        keys.append(button(f"Key{i}", "", "SettingsPanel.RebindKey", (right + 130, y(i)), (120, 46), arg=i,
-                           id=f"settings_key{i}", caption_id=f"settings_key{i}_value"))
-    keys.append(button("ResetKeys", "DEFAULT KEYS", "SettingsPanel.ResetKeys", (right, y(7)), (240, 46),
+        keys.append(label(f"Key{i}Caption", action, (key_caption_x, y(i)), (250, 46), align=3))
+        keys.append(button(f"Key{i}", "", "SettingsPanel.RebindKey", (key_x, y(i)), (120, 46), arg=i,
+                           id=f"settings_key{i}", caption_id=f"settings_key{i}_value", smallest=VALUE_SMALLEST))
+    keys.append(button("ResetKeys", "DEFAULT KEYS", "SettingsPanel.ResetKeys", (key_caption_x + 70, y(7)), (260, 46),
                        id="settings_reset_keys", color=MUTED))
 
     box = node("Box", rect(pos=(BOX_X, BOX_Y), size=BOX_SIZE), [{"type": "Image", "fields": {"color": BOX}}], [
-        label("Title", "SETTINGS", (left, 230), (400, 56), 44, GOLD),
-        button("Back", "BACK", "GameObject.SetActive", (right + 130, 230), (120, 50), arg=False, target=PANEL_ID,
+        label("Title", "SETTINGS", (-230, 230), (400, 56), 44, GOLD),
+        button("Back", "BACK", "GameObject.SetActive", (key_x, 230), (120, 50), arg=False, target=PANEL_ID,
                id="settings_back", color=MUTED),
         *rows, *keys,
-        label("Prompt", "", (left, y(8)), (420, 40), 22, GOLD, id="settings_prompt"),
+        label("Prompt", "", (-10, y(8)), (860, 40), 22, GOLD, align=3, id="settings_prompt"),
     ])
     fields = {name: {"ref": f"settings_{key}_value"} for name, key in [
         ("soundValue", "sound"), ("musicValue", "music"), ("fullscreenValue", "fullscreen"), ("detailValue", "detail"),
