@@ -39,6 +39,9 @@ FINISH_AHEAD = 30.0  # where the finish line waits once the passengers are aboar
 # A bus resting on its wheels has its origin this far above the road (tools/make_buses.py): the
 # height of the pose a bus is parked at, frozen, for a stop's cut scene.
 RIDE_HEIGHT = 0.25
+# The pavement's top over the road (the town's kerb): the passengers wait on it and step down off
+# it to the door, whose boarding point is on the road.
+PAVEMENT = 0.15
 EXTRA_TIME = 25.0  # seconds a stop or a win adds to a level's clock
 
 SHIRTS = ["#c0392b", "#2e86c1", "#27ae60", "#f39c12", "#8e44ad", "#16a085", "#d35400", "#7f8c8d", "#e84393", "#f1c40f"]
@@ -130,7 +133,8 @@ def passenger(pid, name, spot, heading, k, drop):
     for part, colours in parts.items():
         overrides[f"{part}/Shape"] = {"color": colours[(k * 7 + salt[part] * 3 + salt[part] * k) % len(colours)]}
     return {"prefab": "prefabs/world/passenger.json", "id": pid, "name": name,
-            "transform": {"position": xyz(spot), "rotation": [0, (heading - 90) % 360, 0]}, "overrides": overrides}
+            "transform": {"position": xyz(spot, PAVEMENT), "rotation": [0, (heading - 90) % 360, 0]},
+            "overrides": overrides}
 
 
 def stop_scene(level, p, stop, after, route, n, night, objective, order, first_passenger):

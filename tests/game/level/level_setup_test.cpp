@@ -3,6 +3,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "game/level/LevelController.h"
+#include "game/world/PassangerMove.h"
 #include "game/world/PlayerController.h"
 
 namespace game::testing {
@@ -130,6 +131,20 @@ TEST_F(LevelSetupTest, EveryPoseALevelPutsABusOnStandsItOnTheRoad) {
         }
         EXPECT_GT(seen, 0) << "the levels have such poses";
     }
+}
+
+// Passengers wait on the pavement at a stop, not sunk into it: they stand on its top (the town's
+// kerb height) until they walk down off it to the bus's door.
+TEST_F(LevelSetupTest, PassengersWaitOnThePavementsTop) {
+    constexpr float kPavement = 0.15f;
+    open("1,1,1");
+    int seen = 0;
+    for (const auto& o : rt.activeScene().objects()) {
+        if (!o->getComponent<PassangerMove>() || !o->getComponentInParent<LevelController>(true)) continue;
+        ++seen;
+        EXPECT_NEAR(o->transform().position().y, kPavement, 0.001) << o->transform().parent()->gameObject().name();
+    }
+    EXPECT_GT(seen, 0) << "the levels have passengers";
 }
 
 } // namespace
