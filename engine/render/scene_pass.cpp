@@ -372,6 +372,7 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     cells_.clear();
     floors_.clear();
     occluders_.clear();
+    blocks_.clear();
     const auto& shapes = world.staticShapes();
     bakedShapes_.assign(shapes.size(), BakedShape{});
     gatherCovers(shapes);
@@ -620,9 +621,20 @@ void ScenePass::bakeSolid(const Shape& shape, const Placement& place, const Bake
     const Mat4& model = place.model;
     const MeshData& mesh = meshData_[static_cast<size_t>(shape.mesh)];
     const MeshData& coarse = coarseMeshData_[static_cast<size_t>(shape.mesh)];
+    Block block;
+    block.solid.first = static_cast<GLint>(cell.solid.size());
+    block.coarse.first = static_cast<GLint>(cell.coarse.size());
+    block.distant.first = static_cast<GLint>(cell.distant.size());
     auto base = static_cast<uint32_t>(bakedVertices_.size());
     for (const MeshVertex& v : mesh.vertices) emit(place, record, v.position, v.normal);
     for (uint16_t index : mesh.indices) cell.solid.push_back(base + index);
+    block.lo = Vec3(std::numeric_limits<float>::max());
+    block.hi = -block.lo;
+    for (size_t i = base; i < bakedVertices_.size(); ++i) {
+        Vec3 p(bakedVertices_[i].position[0], bakedVertices_[i].position[1], bakedVertices_[i].position[2]);
+        block.lo = glm::min(block.lo, p);
+        block.hi = glm::max(block.hi, p);
+    }
     if (shape.mesh == MeshKind::Box && glm::length(Vec3(model[0])) >= kOccluderSize &&
         glm::length(Vec3(model[1])) >= kOccluderSize && glm::length(Vec3(model[2])) >= kOccluderSize) {
         auto& corners = cell.occluders.emplace_back();
@@ -645,6 +657,10 @@ void ScenePass::bakeSolid(const Shape& shape, const Placement& place, const Bake
         std::sort(size.begin(), size.end());
         if (size[1] >= kDistantDetailSize) cell.distant.insert(cell.distant.end(), own, cell.solid.end());
     }
+    block.solid.count = static_cast<GLsizei>(cell.solid.size()) - block.solid.first;
+    block.coarse.count = static_cast<GLsizei>(cell.coarse.size()) - block.coarse.first;
+    block.distant.count = static_cast<GLsizei>(cell.distant.size()) - block.distant.first;
+    cell.blocks.push_back(block);
 }
 
 // The ground is layers of planes (grass, roads, markings on them): a cell draws its pieces from the
@@ -681,6 +697,14 @@ void ScenePass::addCell(CellTriangles& triangles) {
     cell.occluders.first = occluders_.size();
     cell.occluders.count = triangles.occluders.size();
     occluders_.insert(occluders_.end(), triangles.occluders.begin(), triangles.occluders.end());
+    cell.blocks.first = blocks_.size();
+    cell.blocks.count = triangles.blocks.size();
+    for (Block b : triangles.blocks) {
+        b.solid.first += cell.solid.first;
+        b.coarse.first += cell.coarse.first;
+        b.distant.first += cell.distant.first;
+        blocks_.push_back(b);
+    }
     cells_.push_back(cell);
 }
 
@@ -919,7 +943,8 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
     std::sort(visibleCells_.begin(), visibleCells_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     if (closeUp) {
-        // The buildings near the eye hide most of the town beyond them.
+        // The buildings near the eye hide most of the town beyond them, and of the cells that
+        // show, their shapes behind them.
         occlusion_.begin(viewProjection);
         for (const auto& [depth, cell] : visibleCells_) {
             if (glm::length(Vec3(cell->sphere) - eye) - cell->sphere.w > kOccluderDistance) continue;
@@ -979,11 +1004,14 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
         float distance = glm::length(Vec3(cell.sphere) - eye) - cell.sphere.w;
-        const Range& solids = !closeUp ? cell.coarse
-                              : distance < kFullDetailDistance ? cell.solid
-                              : distance < kDistantDistance    ? cell.coarse
-                                                               : cell.distant;
-        draw(cellLamps_[c], solids);
+        int detail = !closeUp ? 1 : distance < kFullDetailDistance ? 0 : distance < kDistantDistance ? 1 : 2;
+        auto solids = [detail](const auto& r) -> const Range& { return detail == 0 ? r.solid : detail == 1 ? r.coarse : r.distant; };
+        if (!closeUp) {
+            draw(cellLamps_[c], solids(cell));
+            continue;
+        }
+        for (size_t b = cell.blocks.first; b < cell.blocks.first + cell.blocks.count; ++b)
+            if (!occlusion_.hidden(blocks_[b].lo, blocks_[b].hi)) draw(cellLamps_[c], solids(blocks_[b]));
     }
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;

@@ -120,7 +120,13 @@ private:
         Vec3 lo{0}, hi{0}; // bounds
         struct {
             size_t first = 0, count = 0;
-        } occluders; // in occluders_
+        } occluders, blocks; // in occluders_, blocks_
+    };
+    // One static solid shape's part of its cell's solid, coarse and distant triangles, with its
+    // bounds: in a cell that shows, a shape wholly behind the buildings in front is still left out.
+    struct Block {
+        Vec3 lo{0}, hi{0};
+        Range solid, coarse, distant;
     };
     // An upward static plane, which covers whatever is seen of it from above.
     struct Floor {
@@ -192,6 +198,7 @@ private:
         std::vector<uint32_t> solid, coarse, distant;
         std::vector<GroundPiece> ground;
         std::vector<std::array<Vec3, 8>> occluders;
+        std::vector<Block> blocks; // ranges counted from the start of the cell's own lists
     };
     // A static shape's place in the world, for its vertices and its normals.
     struct Placement {
@@ -272,6 +279,7 @@ private:
     std::vector<Cell> cells_;
     std::vector<Floor> floors_;
     std::vector<std::array<Vec3, 8>> occluders_; // corners of big static boxes, cell by cell
+    std::vector<Block> blocks_;                  // cell by cell
     // Scratch of a bake: the covers, those over the plane being cut, and its rectangles.
     std::vector<Cover> covers_;
     std::vector<Vec4> planeCovers_; // x0, x1, z0, z1 in the plane's mesh coordinates

@@ -508,6 +508,33 @@ TEST_F(Pictures, WhatIsWhollyBehindBuildingsIsNotSentAndWhatShowsThroughAGapIs) 
     EXPECT_GT(countPixels(render(view.town.rt, "through_the_alley"), kWhole, reddish), 20);
 }
 
+// Two balls in one cell of the town, one of them wholly behind a building: the cell shows, yet
+// only the ball beside the building is sent.
+TEST_F(Pictures, AShapeWhollyBehindABuildingIsNotSentWhileItsNeighbourInTheSameCellIs) {
+    BallView view;
+    staticBox(view.town, {1004, 50, 60}, {8, 8, 4}, {0.5f, 0.5f, 0.5f, 1});
+    auto ball = [&](Vec3 at) -> GameObject& {
+        GameObject& o = view.town.scene->createObject("Ball");
+        Shape& s = o.addComponent<Shape>();
+        s.mesh = MeshKind::Sphere;
+        s.color = {0.9f, 0.05f, 0.05f, 1};
+        o.transform().setPosition(at);
+        o.transform().setLocalScale(Vec3(3));
+        s.setStatic(true);
+        return o;
+    };
+    ball({1018, 50, 85});
+    EXPECT_GT(countPixels(render(view.town.rt, "ball_beside_building"), kWhole, reddish), 20);
+    int one = lastStats().triangles;
+    GameObject& behind = ball({1004, 50, 85});
+    render(view.town.rt, "ball_behind_building");
+    EXPECT_EQ(lastStats().triangles, one) << "the ball behind the building is left out";
+    behind.setActive(false);
+    ball({1012, 50, 85});
+    EXPECT_GT(countPixels(render(view.town.rt, "two_balls_beside_building"), kWhole, reddish), 40);
+    EXPECT_GT(lastStats().triangles, one) << "a second ball in sight is sent";
+}
+
 // Ground under a road laid on it and under a kiosk standing on the road is left out of the bake;
 // the town must look the same as when nothing is cut (the road and kiosk moving shapes, which cut
 // nothing), from the chase camera's height and from above, with no gap along any edge.
