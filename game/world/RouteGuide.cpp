@@ -113,10 +113,11 @@ void RouteGuide::update() {
     auto* registry = GameManager::instance.get();
     PlayerController* player = registry ? registry->playerController.get() : nullptr;
     Vec3 bus = player ? player->transform().position() : Vec3{};
-    // Once the level is won or lost there is no way left to show, and the marker would hang over
-    // the result panel's title.
-    bool over = registry && registry->gameplay && registry->gameplay->outcomeDecided();
-    if (!player || over) {
+    // The way is shown while the player drives: before (under the objective) and once the level
+    // is won or lost there is none to take, and the marker would hang under the panel's title.
+    LevelFlow* flow = registry ? registry->gameplay.get() : nullptr;
+    bool driving = !flow || (flow->controlsShown() && !flow->outcomeDecided());
+    if (!player || !driving) {
         if (engine::GameObject* arrow = arrow_.get()) arrow->setActive(false);
         if (engine::GameObject* marker = marker_.get()) marker->setActive(false);
         return;

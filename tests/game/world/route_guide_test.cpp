@@ -51,9 +51,10 @@ TEST(RouteGuideGoals, TheNextGoalIsTheNearestAheadAlongTheRoute) {
     EXPECT_EQ(RouteGuide::nextGoal(kRoute, {}, {0, 0, 0}), -1) << "a level without goals";
 }
 
-// A level whose outcome a test decides.
-class DecidedLevel : public LevelFlow {
+// A level whose drive and outcome a test sets.
+class SetLevel : public LevelFlow {
 public:
+    bool driving = true;
     bool decided = false;
     void winGame() override { decided = true; }
     void FailedGame() override { decided = true; }
@@ -65,7 +66,7 @@ public:
     void ParkingStartFiller(engine::GameObject*) override {}
     engine::GameObject* busObject(int) const override { return nullptr; }
     bool outcomeDecided() const override { return decided; }
-    bool controlsShown() const override { return !decided; }
+    bool controlsShown() const override { return driving; }
     bool seatBeltFastened() const override { return false; }
     engine::GameObject* startButtonShown() const override { return nullptr; }
 };
@@ -179,30 +180,40 @@ TEST_F(RouteGuideTest, PointsDownAtTheNextCheckpointOrStop) {
     EXPECT_NEAR(guide.marker()->transform().position().z, 60, 0.01) << "once open, the stop comes first";
 }
 
-// A won or failed level leaves nothing to point at: the arrow and the marker go with the drive.
-TEST_F(RouteGuideTest, ShowsNoWayOnceTheLevelIsDecided) {
+// The way shows while the player drives: not under the objective before the drive, nor once the
+// level is won or failed, when nothing is left to point at.
+TEST_F(RouteGuideTest, ShowsTheWayOnlyWhileThePlayerDrives) {
     auto& root = scene.createObject("Level1");
     level("Route", kRoute).transform().setParent(&root.transform(), false);
     auto& checkpoint = scene.createObject("Checkpoint");
     checkpoint.transform().setParent(&root.transform(), false);
     checkpoint.transform().setPosition({180, 0, 60});
     checkpoint.addComponent<checkPoints>();
-    auto& flow = scene.createObject("Flow").addComponent<DecidedLevel>();
+    auto& flow = scene.createObject("Flow").addComponent<SetLevel>();
     registry->gameplay = engine::Ref<LevelFlow>(&flow);
     auto& guide = scene.createObject("Guide").addComponent<RouteGuide>();
-    bus({140, 1, 11});
-    rt.step(2);
-    ASSERT_TRUE(guide.arrow() && guide.marker());
-    ASSERT_TRUE(guide.arrow()->activeSelf() && guide.marker()->activeSelf()) << "the corner and the checkpoint are near";
-
-    for (auto decide : {&LevelFlow::winGame, &LevelFlow::FailedGame}) {
+    bus({140, 1, 11}); // the corner and the checkpoint are near
+    struct Case {
+        const char* when;
+        bool driving;
+        void (LevelFlow::*decide)();
+        bool shown;
+    };
+    const Case cases[] = {
+        {"before the drive", false, nullptr, false},
+        {"driving", true, nullptr, true},
+        {"won", true, &LevelFlow::winGame, false},
+        {"failed", true, &LevelFlow::FailedGame, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        flow.driving = c.driving;
         flow.decided = false;
-        rt.step(1);
-        ASSERT_TRUE(guide.arrow()->activeSelf());
-        (flow.*decide)();
-        rt.step(1);
-        EXPECT_FALSE(guide.arrow()->activeSelf());
-        EXPECT_FALSE(guide.marker()->activeSelf());
+        if (c.decide) (flow.*c.decide)();
+        rt.step(2);
+        ASSERT_TRUE(guide.arrow() && guide.marker());
+        EXPECT_EQ(guide.arrow()->activeSelf(), c.shown);
+        EXPECT_EQ(guide.marker()->activeSelf(), c.shown);
     }
 }
 
