@@ -88,6 +88,20 @@ protected:
 
 bool whiteish(const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
 
+// Mean brightness of what lies round a white label in a region: its pixels that are not white.
+float groundLuma(const engine::Picture& p, Region r) {
+    float sum = 0;
+    int count = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const uint8_t* c = p.at(x, y);
+            if (whiteish(c)) continue;
+            sum += 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+            ++count;
+        }
+    return count ? sum / static_cast<float>(count) : 0;
+}
+
 TEST_F(GameplayPicture, DayShowsSkyAboveRoadBelowAndTheHudTimer) {
     engine::Picture day = drive("1,1,1", "gameplay_day");
     engine::Vec3 sky = engine::test::meanColor(day, skyRegion());
@@ -96,8 +110,9 @@ TEST_F(GameplayPicture, DayShowsSkyAboveRoadBelowAndTheHudTimer) {
     engine::Vec3 road = engine::test::meanColor(day, {kWidth / 2 - 60, kHeight - 40, kWidth / 2 - 40, kHeight - 20});
     EXPECT_LT(std::abs(road.x - road.z), 40) << "the road is grey";
     EXPECT_LT(road.x, sky.x + 40);
-    // the timer label is drawn in white
+    // the timer label is drawn in white, on a ground darker than the sky it stands in front of
     EXPECT_GT(engine::test::countPixels(day, timerRegion(), whiteish), 20);
+    EXPECT_LT(groundLuma(day, timerRegion()), engine::test::meanLuma(day, skyRegion()) * 0.7f);
     // not blank: the lower half holds many different colours
     EXPECT_GT(engine::test::meanLuma(day, {0, 0, kWidth, kHeight}), 40);
 }
