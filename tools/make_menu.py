@@ -131,8 +131,9 @@ def main_panel():
     ])
 
 
-# What the settings panel hides while it is open over the main menu: the box does not cover the
-# whole screen, and pieces of the title and buttons showing round it read as part of it.
+# What the settings and quit panels hide while they are open over the main menu: their boxes do
+# not cover the whole screen, and pieces of the title and buttons showing round them read as part
+# of them.
 MAIN_MENU_ITEMS = ["main_title", "main_tagline", "play_btn", "main_rate", "main_more", "main_privacy", "settings_open",
                    "quit_btn", "cross_promo"]
 
@@ -360,7 +361,8 @@ def banner_overlay():
 
 
 def quit_panel():
-    return node("QuitPanel", rect(**FULL), [image("#000000c0"), nav(back="quit_no", first="quit_no")], [
+    return node("QuitPanel", rect(**FULL), [image("#000000c0"), nav(back="quit_no", first="quit_no"),
+                                            {"type": "HudCover", "fields": {"hides": [{"ref": i} for i in MAIN_MENU_ITEMS]}}], [
         node("Box", rect(size=(600, 300)), [image(PANEL)], [
             label("Title", "LEAVE THE GAME?", 48, GOLD, pos=(0, 70), size=(580, 70)),
             button("Yes", "YES", "AppQuit.Quit", target="menu", color="#b8352b", size=(200, 80), pos=(-120, -60), id="quit_yes"),

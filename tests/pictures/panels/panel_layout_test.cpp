@@ -120,6 +120,7 @@ TEST_F(PanelLayout, MenuPanelsKeepClearOfEachOtherAndOfTheAds) {
         {"main_menu", {}, false},
         {"mode_selection", {"Canvas/MainMenuPanel/Play"}, false},
         {"settings_from_the_menu", {"Canvas/MainMenuPanel/Settings"}, false},
+        {"leave_the_game", {"Canvas/MainMenuPanel/Quit"}, false},
         {"garage", {"Canvas/MainMenuPanel/Play", "Canvas/ModeSelection/CareerDay"}, false},
         {"level_list",
          {"Canvas/MainMenuPanel/Play", "Canvas/ModeSelection/CareerDay", "Canvas/CharcterPanel/Bus1Properties/Owned/Play"},
