@@ -252,8 +252,11 @@ def daily_bonus():
 
 def garage_panel():
     props = [properties_panel(b) for b in BUSES]
-    not_enough = node("NotEnoughCoins", rect(**FULL), [image("#000000b0")], [
-        node("Box", rect(size=(620, 330)), [image(PANEL)], [
+    # The bus's card on the left lies under these two; the coins and the price stay in sight (the
+    # box ends above the price plate).
+    covers_card = {"type": "HudCover", "fields": {"hides": [{"ref": f"props{b['n']}"} for b in BUSES]}}
+    not_enough = node("NotEnoughCoins", rect(**FULL), [image("#000000b0"), covers_card], [
+        node("Box", rect(size=(600, 290)), [image(PANEL)], [
             label("Title", "NOT ENOUGH COINS", 44, GOLD, pos=(0, 100), size=(600, 60)),
             label("Text", "Win levels for coins, or watch an ad for 200.", 26, INK, pos=(0, 35), size=(600, 50)),
             button("Watch", "WATCH AD: +200", "charcterSelection.watachadstogetCoins", target="garage_panel",
@@ -263,7 +266,7 @@ def garage_panel():
         ]),
     ], id="not_enough")
     not_enough["components"].append(nav(back="not_enough_close", first="coins_ad2_btn"))
-    congrats = node("Congratulation", rect(**FULL), [image("#000000b0")], [
+    congrats = node("Congratulation", rect(**FULL), [image("#000000b0"), covers_card], [
         label("Title", "ENJOY THE RIDE!", 52, GOLD, pos=(0, 140), size=(800, 70)),
         node("Icon", rect(size=(300, 150)), [image("#ffffff", sprite="sprites/bus_1.png", preserveAspect=True)], id="try_icon"),
         label("Text", "This bus is yours for the next level.", 28, INK, pos=(0, -130), size=(800, 50)),

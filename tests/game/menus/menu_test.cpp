@@ -354,8 +354,11 @@ TEST_F(MenuTest, BuyingTakesThePriceWhenTheCoinsCoverItAndShowsThePanelWhenNot) 
     EXPECT_TRUE(console.contains("not coins"));
     EXPECT_EQ(engine::Prefs::getInt("Coins"), price - 1);
     EXPECT_FALSE(engine::Prefs::hasKey("unlockCharcter2"));
+    EXPECT_FALSE(active(std::string(kGarage) + "/Bus2Properties")) << "the bus's card waits under the panel";
     press(std::string(kGarage) + "/NotEnoughCoins/Box/Close");
     EXPECT_FALSE(active(std::string(kGarage) + "/NotEnoughCoins"));
+    rt.step(); // the card comes back on the next frame
+    EXPECT_TRUE(active(std::string(kGarage) + "/Bus2Properties"));
 
     engine::Prefs::setInt("Coins", price);
     press(std::string(kGarage) + "/Bus2Properties/Locked/Buy");
