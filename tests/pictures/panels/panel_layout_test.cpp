@@ -181,6 +181,7 @@ TEST_F(PanelLayout, GameplayPanelsKeepClearOfTheHudOfEachOtherAndOfTheAds) {
         {"level_complete", "1,1,1", true, [](game::GamePlay& g) { g.winGame(); }, true},
         {"level_failed", "1,1,1", true, [](game::GamePlay& g) { g.FailedGame(); }, true},
         {"race_won", "3,1,1", true, [](game::GamePlay& g) { g.winGame(); }, true},
+        {"try_the_next_bus", "1,2,1", true, [](game::GamePlay& g) { g.nextbtnpressed(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
