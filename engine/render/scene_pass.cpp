@@ -13,6 +13,7 @@
 #include <glm/gtc/packing.hpp>
 
 #include "engine/core/assert.h"
+#include "engine/core/console.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/graphics/camera.h"
@@ -242,18 +243,32 @@ ScenePass::~ScenePass() {
     if (bakedVao_) glDeleteVertexArrays(1, &bakedVao_);
 }
 
-bool ScenePass::init(std::string& error) {
-    for (size_t p = 0; p < kPixelLights.size(); ++p)
-        for (size_t v = 0; v < kVertexLights.size(); ++v) {
-            std::string vertex =
-                "#define VERTEX_LIGHTS " + std::to_string(kVertexLights[v]) + "\n" + kLampLight + kShadeVertex;
-            std::string instanced = vertex + kInstancedMain, baked = vertex + kBakedMain;
-            std::string fragment =
-                "#define LIGHTS " + std::to_string(kPixelLights[p]) + "\n" + kLampLight + kLitFragment;
-            LitPrograms& programs = lit_[p * kVertexLights.size() + v];
-            if (!programs.instanced.build("lit", instanced.c_str(), fragment.c_str(), error)) return false;
-            if (!programs.baked.build("baked", baked.c_str(), fragment.c_str(), error)) return false;
+bool ScenePass::buildLit(size_t index, std::string& error) {
+    size_t p = index / kVertexLights.size(), v = index % kVertexLights.size();
+    std::string vertex = "#define VERTEX_LIGHTS " + std::to_string(kVertexLights[v]) + "\n" + kLampLight + kShadeVertex;
+    std::string instanced = vertex + kInstancedMain, baked = vertex + kBakedMain;
+    std::string fragment = "#define LIGHTS " + std::to_string(kPixelLights[p]) + "\n" + kLampLight + kLitFragment;
+    LitPrograms& programs = lit_[index];
+    return programs.instanced.build("lit", instanced.c_str(), fragment.c_str(), error) &&
+           programs.baked.build("baked", baked.c_str(), fragment.c_str(), error);
+}
+
+void ScenePass::buildLitUpTo(const LampSplit& all) {
+    size_t p = all.program / kVertexLights.size(), v = all.program % kVertexLights.size();
+    for (size_t a = 0; a <= p; ++a)
+        for (size_t b = 0; b <= v; ++b) {
+            size_t index = a * kVertexLights.size() + b;
+            if (lit_[index].baked.id() || (litFailed_ & (1u << index))) continue;
+            std::string error;
+            if (buildLit(index, error)) continue;
+            litFailed_ |= 1u << index;
+            Console::log("Lamps cannot be drawn: " + error);
         }
+}
+
+bool ScenePass::init(std::string& error) {
+    // the unlit pair now, the lamps' pairs when a scene first lights lamps that need them
+    if (!buildLit(0, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
     if (!sprite_.build("sprite", kSpriteVertex, kSpriteFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
@@ -829,7 +844,10 @@ void ScenePass::prepare(Runtime& runtime, RenderStats& stats) {
     gatherLights(runtime, world);
     bool sameTown = world.id() == staticWorld_ && world.staticVersion() == staticVersion_;
     // once a town has its grids it keeps them, so lamps coming and going never bake it again
-    bool grids = split((1u << lightCount_) - 1, false).vertices > 0 || (sameTown && groundGrids_);
+    LampSplit all = split((1u << lightCount_) - 1, false);
+    // a view or a cell draws with some of these lamps at most, so with one of these programs
+    buildLitUpTo(all);
+    bool grids = all.vertices > 0 || (sameTown && groundGrids_);
     if (!sameTown || grids != groundGrids_) {
         groundGrids_ = grids;
         bakeStatic(world);
@@ -1180,6 +1198,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     // (drawStatic), moving shapes use one that holds all lamps.
     for (LitPrograms& programs : lit_)
         for (const GlProgram* program : {&programs.baked, &programs.instanced}) {
+            if (!program->id()) continue;
             program->use();
             glUniformMatrix4fv(program->uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
             glUniform3fv(program->uniform("uAmbient"), 1, &ambient[0]);

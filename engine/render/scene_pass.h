@@ -258,7 +258,13 @@ private:
     static constexpr std::array<int, 2> kVertexLights{0, kMaxLights};
     Vec3 mainEye_{0};
     std::vector<std::pair<float, const Light*>> lamps_;
+    // Each pair is built when first needed: a day town never lights a lamp, and every program the
+    // driver holds costs near a megabyte.
     std::array<LitPrograms, kPixelLights.size() * kVertexLights.size()> lit_;
+    uint32_t litFailed_ = 0; // pairs whose build failed, by bit, so it is told once
+    bool buildLit(size_t index, std::string& error);
+    // Builds the pairs any view of this frame may use: those of `all` lamps and of any fewer.
+    void buildLitUpTo(const LampSplit& all);
     GlProgram sky_;
     GlProgram sprite_;
     GLuint emptyVao_ = 0;
