@@ -33,6 +33,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
     r->ui_ = std::make_unique<UiPass>(*r->textures_, options.defaultFont, options.assetRoot);
     if (!r->scene_->init(error) || !r->ui_->init(error)) return nullptr;
     r->scene_->keepScreenBetweenFrames(options.keepScreenOnSoftwareGl && softwareGl());
+    r->scene_->flushTownEarly(softwareGl());
     r->scale_ = options.renderScale;
     r->followSettings_ = options.followSettings;
     r->frameBudget_ = options.frameBudget;

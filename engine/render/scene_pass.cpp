@@ -1209,6 +1209,9 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
             glUniform2f(program->uniform("uFog"), fog.x, fog.y);
         }
     drawStatic(planes, viewProjection, eye, forward, !camera.orthographic, stats);
+    // The town is most of a view's pixels: its threads draw it while this one sends the rest of
+    // the frame, instead of waiting for the whole frame before they start.
+    if (flushTown_) glFlush();
     LampSplit all = split((1u << viewLights_) - 1, false);
     const GlProgram& moving = lit_[all.program].instanced;
     moving.use();

@@ -51,6 +51,9 @@ public:
     // Whether the default framebuffer keeps its depth buffer between frames and clears cost enough
     // to leave out (software GL).
     void keepScreenBetweenFrames(bool keep) { keepScreen_ = keep; }
+    // Whether GL draws on threads of this CPU that start on a batch of work only once it is
+    // flushed (software GL).
+    void flushTownEarly(bool flush) { flushTown_ = flush; }
     // The screen's next view is cleared, whatever the last one left.
     void forgetScreen() { screenKept_ = false; }
     // The framebuffer the screen's view is drawn in (0, or the one a scaled view is drawn in and
@@ -327,6 +330,8 @@ private:
     bool haze_ = true;
     Vec3 skyTop_{0}, skyHorizon_{0}, skyGround_{0};
     float skyRotation_ = 0, skyClouds_ = 0, skyStars_ = 0;
+
+    bool flushTown_ = false; // see flushTownEarly
 
     // The screen's kept view: whether its last frame left depths the next may build on, with which
     // range, in which rectangle (x, y, width, height and the hidden rows).
