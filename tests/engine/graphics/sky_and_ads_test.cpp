@@ -2,6 +2,8 @@
 
 #include "engine/core/runtime.h"
 #include "engine/graphics/ad_overlay.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/graphics/sky_look.h"
 #include "engine/platform/ads/ads_sdk.h"
 #include "engine/platform/ads/rewarded_ad.h"
@@ -58,6 +60,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BannerCase{ads::AdPosition::BottomRight, ads::AdSize::mediumRectangle(), Rect{{980, 0}, {300, 250}}},
                       BannerCase{ads::AdPosition::TopLeft, ads::AdSize::banner(), Rect{{0, 670}, {320, 50}}},
                       BannerCase{ads::AdPosition::Center, ads::AdSize::mediumRectangle(), Rect{{490, 235}, {300, 250}}}));
+
+// An ad grows with the game's canvases (laid out for 1280×720, matched halfway between width and
+// height) on every shape of screen, so it keeps its place among the panels laid out clear of it.
+TEST(AdOverlay, AnAdScalesWithTheCanvasesOnEveryShapeOfScreen) {
+    Runtime rt;
+    Scene& scene = rt.createScene("ui");
+    GameObject& o = scene.createObject("Canvas", std::make_unique<RectTransform>());
+    Canvas& canvas = o.addComponent<Canvas>();
+    canvas.setScaleMode(ScaleMode::ScaleWithScreenSize);
+    canvas.setReferenceResolution({1280, 720});
+    canvas.setMatchWidthOrHeight(0.5f);
+    for (Vec2 screen : {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1280, 800}, Vec2{1440, 900}, Vec2{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        Rect medium = AdOverlay::bannerRect(ads::AdSize::mediumRectangle(), ads::AdPosition::BottomRight, screen);
+        float k = canvas.scaleFactor(screen);
+        EXPECT_NEAR(medium.size.x, 300 * k, 0.01f);
+        EXPECT_NEAR(medium.size.y, 250 * k, 0.01f);
+        EXPECT_NEAR(medium.max().x, screen.x, 0.01f) << "in its corner";
+        Rect top = AdOverlay::bannerRect(ads::AdSize::smartBanner(), ads::AdPosition::Top, screen);
+        EXPECT_NEAR(top.size.y, 50 * k, 0.01f);
+    }
+}
 
 TEST(AdOverlay, ABannerLargerThanTheScreenIsClippedToIt) {
     Rect r = AdOverlay::bannerRect(ads::AdSize{2000, 50, false}, ads::AdPosition::Top, {1280, 720});
