@@ -195,10 +195,18 @@ def bus_specs(bus):
             ("SEATS", bus["seats"] / 90), ("SIZE", bus["length"] * bus["height"] / 50)]
 
 
-# The properties panel stands at the upper left; its faces put their buttons in the lower right
-# corner of the screen, where the price is.
-PROPS_POS = (220, -330)
-CORNER = (1080 - 220, -(720 - 90) + 330)  # the lower right corner's button, from the panel's centre
+# The bus's card stands at the upper left of the screen and its buttons in the lower right, under
+# the price: the panel spans the screen and places each from its own corner, so they keep their
+# places on any shape of screen (placed from the card, the PLAY button ran into the price plate on
+# a 16:10 screen).
+CARD = (220, -330)  # the card's centre, from the upper left corner
+PLAY_CORNER = (-200, 90)  # the PLAY and BUY buttons' centre, from the lower right corner, under the price
+TRY_CORNER = (-200, 270)  # the try-for-an-ad button's, above the price
+
+
+def on_card(dx, dy):
+    """A place on the bus's card, from its centre."""
+    return dict(anchor_min=(0, 1), pos=(CARD[0] + dx, CARD[1] + dy))
 
 
 def properties_panel(bus):
@@ -209,26 +217,27 @@ def properties_panel(bus):
         obj, rec = spec_bar(n, i, caption, value, 38 - i * 38)
         bars.append(obj)
         records.append(rec)
-    cx, cy = CORNER
     unlocked = node("Owned", rect(**FULL), [], [
-        label("Owned", "OWNED", 28, "#7dff9a", pos=(0, -125), size=(380, 40)),
-        button("Play", "PLAY", "MainMenu.CharcterPlaybtnPressed", color=GO, size=(300, 90), pos=(cx, cy), font=40,
-               id=f"play{n}"),
+        label("Owned", "OWNED", 28, "#7dff9a", size=(380, 40), **on_card(0, -125)),
+        button("Play", "PLAY", "MainMenu.CharcterPlaybtnPressed", color=GO, size=(300, 90), pos=PLAY_CORNER,
+               anchor=(1, 0), font=40, id=f"play{n}"),
     ], id=f"owned{n}")
     locked = node("Locked", rect(**FULL), [], [
-        label("Locked", "LOCKED", 28, "#ff9a7d", pos=(0, -125), size=(380, 40)),
+        label("Locked", "LOCKED", 28, "#ff9a7d", size=(380, 40), **on_card(0, -125)),
         button("Buy", "BUY", "charcterSelection.BuybtnPressed", target="garage_panel", color=GO,
-               size=(300, 90), pos=(cx, cy), font=40, id=f"buy{n}"),
+               size=(300, 90), pos=PLAY_CORNER, anchor=(1, 0), font=40, id=f"buy{n}"),
         button("Try", "TRY FOR AN AD", "charcterSelection.WatchAdTOTryTrcuk", target="garage_panel", color=AD,
-               size=(300, 56), pos=(cx, cy + 180), font=22, id=f"try{n}"),
+               size=(300, 56), pos=TRY_CORNER, anchor=(1, 0), font=22, id=f"try{n}"),
     ], id=f"locked{n}")
-    return node(f"Bus{n}Properties", rect((0, 1), pos=PROPS_POS, size=(420, 300)),
-                [image("#101820c0"), {"type": "unlockchar", "fields": {
+    return node(f"Bus{n}Properties", rect(**FULL),
+                [{"type": "unlockchar", "fields": {
                     "ColorID": n, "charID": n, "unlockpanel": {"ref": f"owned{n}"}, "lockedpanel": {"ref": f"locked{n}"},
                     "specifation": records}}],
-                [label("Name", bus["name"], 34, GOLD, pos=(0, 115), size=(400, 46)),
-                 label("Seats", f"{bus['seats']} seats  ·  {bus['length']:.1f} m", 22, INK, pos=(0, 74), size=(400, 32))]
-                + [node("Specs", rect(pos=(0, 0), size=(380, 200)), [], bars), unlocked, locked],
+                [node("Card", rect(size=(420, 300), **on_card(0, 0)), [image("#101820c0")]),
+                 label("Name", bus["name"], 34, GOLD, size=(400, 46), **on_card(0, 115)),
+                 label("Seats", f"{bus['seats']} seats  ·  {bus['length']:.1f} m", 22, INK, size=(400, 32),
+                       **on_card(0, 74))]
+                + [node("Specs", rect(size=(380, 200), **on_card(0, 0)), [], bars), unlocked, locked],
                 id=f"props{n}", active=False)
 
 
@@ -257,7 +266,7 @@ def garage_panel():
     covers_card = {"type": "HudCover", "fields": {"hides": [{"ref": f"props{b['n']}"} for b in BUSES]}}
     not_enough = node("NotEnoughCoins", rect(**FULL), [image("#000000b0"), covers_card], [
         node("Box", rect(size=(600, 290)), [image(PANEL)], [
-            label("Title", "NOT ENOUGH COINS", 44, GOLD, pos=(0, 100), size=(600, 60)),
+            label("Title", "NOT ENOUGH COINS", 44, GOLD, pos=(0, 100), size=(520, 60)),
             label("Text", "Win levels for coins, or watch an ad for 200.", 26, INK, pos=(0, 35), size=(600, 50)),
             button("Watch", "WATCH AD: +200", "charcterSelection.watachadstogetCoins", target="garage_panel",
                    color=AD, size=(300, 70), pos=(-150, -80), font=26, id="coins_ad2_btn"),
@@ -337,7 +346,7 @@ def level_panel():
             "loadingPanel": {"ref": "loading_panel"}}},
         nav(back="level_back", first="level1_open"),
     ], [
-        label("Title", "CHOOSE A LEVEL", 56, GOLD, pos=(-80, 230), size=(700, 80)),
+        label("Title", "CHOOSE A LEVEL", 56, GOLD, pos=(-80, 230), size=(620, 80)),
         button("Back", "BACK", "MainMenu.backLevelSelection", color=MUTED, size=(180, 70), pos=(110, -110),
                anchor=(0, 1), font=28, id="level_back"),
     ] + opened + locked)

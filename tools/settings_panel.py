@@ -178,8 +178,14 @@ def patch_gameplay(root):
     pause = next(c for c in canvas["children"] if c.get("id") == "pause_panel")
     pause["children"] = [c for c in pause["children"] if c.get("id") != "settings_open"]
     pause["children"].append(open_button((-150, -190), (420, 70)))
+    # The pause panel's title and buttons wait hidden under the box: on a 16:10 screen the title
+    # stands above the box's top edge.
+    for c in pause["children"]:
+        if c.get("name") == "Title":
+            c["id"] = "pause_title"
+    covers = [c["id"] for c in pause["children"] if c.get("id")]
     # just above the pause panel, so it covers it and the pause panel's buttons wait below
-    canvas["children"].insert(canvas["children"].index(pause) + 1, settings_panel(focus="focus_frame"))
+    canvas["children"].insert(canvas["children"].index(pause) + 1, settings_panel(focus="focus_frame", covers=covers))
     for o in walk(canvas):
         cues = CUES.get(o.get("id"))
         if cues:

@@ -33,6 +33,13 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+// The shapes of screen every panel is checked on: the pictures' 16:9, and the 16:10 of many laptop
+// screens (full screen), where the canvases and the ads scale a little differently.
+const engine::Vec2 kScreens[] = {{kWidth, kHeight}, {1280, 800}};
+
+std::string shapeName(engine::Vec2 screen) {
+    return std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+}
 
 // The level's message `index`, as the end of a cut scene shows it.
 void showMessage(int index) {
@@ -51,8 +58,9 @@ void clickAt(game::GamePlay& g, const std::string& path) {
     b->click();
 }
 
-// Every panel as a player meets it at 1280×720, with the ads that can come with it on screen: no
-// two texts or buttons overlap and none lies under an ad. Each case also leaves its picture.
+// Every panel as a player meets it, with the ads that can come with it on screen: no two texts or
+// buttons overlap and none lies under an ad, on each shape of screen. Each case also leaves its
+// picture at 1280×720.
 class PanelLayout : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -67,13 +75,14 @@ protected:
         registerAllComponents();
         engine::Console::setEcho(false);
     }
-    void fresh() {
+    void fresh(engine::Vec2 screen = {kWidth, kHeight}) {
+        screen_ = screen;
         rt.reset();
         rt = std::make_unique<engine::Runtime>();
         engine::Prefs::use(*rt, engine::PrefStore::inMemory());
         engine::Prefs::setInt("privacyonce", 1);
         engine::SceneFiles::install(*rt, COACHLINE_SOURCE_DIR "/assets");
-        engine::UiSystem::of(*rt).setScreenSize({kWidth, kHeight});
+        engine::UiSystem::of(*rt).setScreenSize(screen);
     }
 
     void press(const std::string& path) {
@@ -94,6 +103,9 @@ protected:
         closeAd();
     }
     void expectClear(const std::string& name) {
+        for (const std::string& problem : test::layoutProblems(*rt, screen_))
+            ADD_FAILURE() << name << " on " << shapeName(screen_) << ": " << problem;
+        if (screen_ != engine::Vec2{kWidth, kHeight}) return; // the window draws the pictures' shape only
         renderer_->draw(*rt, kWidth, kHeight);
         engine::Picture p = engine::readFramebuffer(kWidth, kHeight);
         std::filesystem::path dir = std::filesystem::path(COACHLINE_BINARY_DIR) / "artifacts" / "panels";
@@ -101,10 +113,10 @@ protected:
         std::string error;
         EXPECT_TRUE(engine::writePng(p, (dir / (name + ".png")).string(), error)) << error;
         std::cout << "picture: " << (dir / (name + ".png")).string() << "\n";
-        for (const std::string& problem : test::layoutProblems(*rt, {kWidth, kHeight})) ADD_FAILURE() << name << ": " << problem;
     }
 
     std::unique_ptr<engine::Runtime> rt;
+    engine::Vec2 screen_{kWidth, kHeight};
     static inline std::unique_ptr<engine::Window> window_;
     static inline std::unique_ptr<engine::Renderer> renderer_;
     static inline std::string error_;
@@ -130,19 +142,21 @@ TEST_F(PanelLayout, MenuPanelsKeepClearOfEachOtherAndOfTheAds) {
          {"Canvas/MainMenuPanel/Play", "Canvas/ModeSelection/CareerDay", "Canvas/CharcterPanel/Bus1Properties/Owned/Play"},
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fresh();
-        ASSERT_TRUE(rt->loadSceneNow(game::kMenuScene));
-        rt->runFor(1);
-        closeAd();
-        for (const char* path : c.presses) {
-            press(path);
-            rt->runFor(0.5);
+    for (engine::Vec2 screen : kScreens) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + shapeName(screen));
+            fresh(screen);
+            ASSERT_TRUE(rt->loadSceneNow(game::kMenuScene));
+            rt->runFor(1);
             closeAd();
+            for (const char* path : c.presses) {
+                press(path);
+                rt->runFor(0.5);
+                closeAd();
+            }
+            showAds(c.medium);
+            expectClear(c.name);
         }
-        showAds(c.medium);
-        expectClear(c.name);
     }
 }
 
@@ -183,26 +197,28 @@ TEST_F(PanelLayout, GameplayPanelsKeepClearOfTheHudOfEachOtherAndOfTheAds) {
         {"race_won", "3,1,1", true, [](game::GamePlay& g) { g.winGame(); }, true},
         {"try_the_next_bus", "1,2,1", true, [](game::GamePlay& g) { g.nextbtnpressed(); }, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fresh();
-        std::string error;
-        ASSERT_TRUE(game::applyStartArgument(c.start, error)) << error;
-        ASSERT_TRUE(rt->loadSceneNow(game::kGameplayScene));
-        rt->runFor(1.5);
-        closeAd();
-        if (c.drive) {
-            press("Canvas/StartPanel/Ok");
-            rt->step(30);
-            press("Canvas/StartEngine");
-            rt->runFor(1);
+    for (engine::Vec2 screen : kScreens) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + shapeName(screen));
+            fresh(screen);
+            std::string error;
+            ASSERT_TRUE(game::applyStartArgument(c.start, error)) << error;
+            ASSERT_TRUE(rt->loadSceneNow(game::kGameplayScene));
+            rt->runFor(1.5);
+            closeAd();
+            if (c.drive) {
+                press("Canvas/StartPanel/Ok");
+                rt->step(30);
+                press("Canvas/StartEngine");
+                rt->runFor(1);
+            }
+            auto* gameplay = rt->findObjectOfType<game::GamePlay>();
+            ASSERT_NE(gameplay, nullptr);
+            c.step(*gameplay);
+            rt->runFor(0.3);
+            showAds(c.medium);
+            expectClear(c.name);
         }
-        auto* gameplay = rt->findObjectOfType<game::GamePlay>();
-        ASSERT_NE(gameplay, nullptr);
-        c.step(*gameplay);
-        rt->runFor(0.3);
-        showAds(c.medium);
-        expectClear(c.name);
     }
 }
 
@@ -240,20 +256,23 @@ TEST_F(PanelLayout, TheHudComesBackWhenTheLastPanelOverItCloses) {
 
 // The doubling offer opens over the complete panel with both ads on screen.
 TEST_F(PanelLayout, TheDoublingOfferKeepsClearOfTheAds) {
-    fresh();
-    std::string error;
-    ASSERT_TRUE(game::applyStartArgument("1,2,1", error)) << error;
-    ASSERT_TRUE(rt->loadSceneNow(game::kGameplayScene));
-    rt->runFor(1.5);
-    closeAd();
-    press("Canvas/StartPanel/Ok");
-    rt->step(30);
-    press("Canvas/StartEngine");
-    rt->runFor(1);
-    rt->findObjectOfType<game::GamePlay>()->winGame();
-    showAds(true);
-    ASSERT_TRUE(rt->findObject("AdsManager/AdsCanvas/RewardedInterPanel")->activeInHierarchy());
-    expectClear("doubling_offer");
+    for (engine::Vec2 screen : kScreens) {
+        SCOPED_TRACE(shapeName(screen));
+        fresh(screen);
+        std::string error;
+        ASSERT_TRUE(game::applyStartArgument("1,2,1", error)) << error;
+        ASSERT_TRUE(rt->loadSceneNow(game::kGameplayScene));
+        rt->runFor(1.5);
+        closeAd();
+        press("Canvas/StartPanel/Ok");
+        rt->step(30);
+        press("Canvas/StartEngine");
+        rt->runFor(1);
+        rt->findObjectOfType<game::GamePlay>()->winGame();
+        showAds(true);
+        ASSERT_TRUE(rt->findObject("AdsManager/AdsCanvas/RewardedInterPanel")->activeInHierarchy());
+        expectClear("doubling_offer");
+    }
 }
 
 } // namespace
