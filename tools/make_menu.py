@@ -432,7 +432,7 @@ def services(root):
 
 def scene(root):
     canvas = node("Canvas", rect(**FULL), [{"type": "Canvas", "fields": {
-        "renderMode": 0, "scaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 0}}],
+        "renderMode": 0, "scaleMode": 2, "referenceResolution": [1280, 720], "sortingOrder": 0}}],
         [main_panel(), mode_panel(), garage_panel(), level_panel(), loading_panel(), banner_overlay(), quit_panel(),
          settings_panel(focus="focus_frame", covers=MAIN_MENU_ITEMS), focus_frame()], id="canvas")
     menu = {"id": "menu", "name": "Menu", "components": [

@@ -1,7 +1,6 @@
 #include "engine/graphics/ad_overlay.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/runtime.h"
 #include "engine/platform/ads/ads_sdk.h"
@@ -10,14 +9,11 @@ namespace engine {
 
 AdOverlay& AdOverlay::of(Runtime& runtime) { return runtime.service<AdOverlay>(); }
 
-// The game's canvases are laid out for a 1280×720 screen and scaled halfway between its width and
-// its height, so an ad is scaled the same way and keeps its place among the panels on any shape of
-// screen (by the height alone, a 16:10 screen's medium rectangle grew into the panels beside it).
-// A dp is one pixel at 1280×720; a phone's 360 dp would make the medium rectangle cover half the
-// screen.
-float AdOverlay::pixelsPerDp(Vec2 screen) {
-    return std::max(std::sqrt(std::max(screen.x, 0.0f) / 1280.0f * std::max(screen.y, 0.0f) / 720.0f), 0.25f);
-}
+// The game's canvases are laid out for a 1280×720 screen and expand to any other shape (scaled by
+// the smaller of its width's and height's ratios), so an ad is scaled the same way and keeps its
+// place among the panels laid out clear of it. A dp is one pixel at 1280×720; a phone's 360 dp
+// would make the medium rectangle cover half the screen.
+float AdOverlay::pixelsPerDp(Vec2 screen) { return std::max(std::min(screen.x / 1280.0f, screen.y / 720.0f), 0.25f); }
 
 Rect AdOverlay::bannerRect(const ads::AdSize& size, ads::AdPosition position, Vec2 screen) {
     float dp = pixelsPerDp(screen);

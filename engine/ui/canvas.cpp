@@ -12,6 +12,8 @@ float Canvas::scaleFactor(Vec2 screenSize) const {
     if (renderMode_ == RenderMode::WorldSpace) return 1;
     if (scaleMode_ == ScaleMode::ConstantPixelSize) return scaleFactor_ > 0 ? scaleFactor_ : 1;
     if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1;
+    if (scaleMode_ == ScaleMode::Expand)
+        return std::min(screenSize.x / referenceResolution_.x, screenSize.y / referenceResolution_.y);
     // Blending in log space keeps a 2x wider and 2x shorter screen at scale 1 for a 0.5 match.
     float match = std::clamp(matchWidthOrHeight_, 0.0f, 1.0f);
     float logWidth = std::log2(screenSize.x / referenceResolution_.x);

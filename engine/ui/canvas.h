@@ -9,11 +9,14 @@
 namespace engine {
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
-enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+// Expand scales by the smaller of the screen's width and height ratios to the reference, so the
+// canvas is never smaller than the reference either way: a layout made for the reference keeps
+// all its room on any shape of screen, its edges only moving apart.
+enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, Expand = 2 };
 
 // The root of a UI tree. Screen-space canvases cover the whole screen; their units are scaled to
 // pixels by a factor that either stays constant or follows the screen size against a reference
-// resolution (matching width, height or a blend of both in log space).
+// resolution (matching width, height or a blend of both in log space, or expanding).
 // A canvas below another canvas lays out like any element and draws within its parent canvas.
 class Canvas : public Component {
 public:

@@ -61,17 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BannerCase{ads::AdPosition::TopLeft, ads::AdSize::banner(), Rect{{0, 670}, {320, 50}}},
                       BannerCase{ads::AdPosition::Center, ads::AdSize::mediumRectangle(), Rect{{490, 235}, {300, 250}}}));
 
-// An ad grows with the game's canvases (laid out for 1280×720, matched halfway between width and
-// height) on every shape of screen, so it keeps its place among the panels laid out clear of it.
+// An ad grows with the game's canvases (laid out for 1280×720, expanding to other shapes) on every
+// shape of screen, so it keeps its place among the panels laid out clear of it.
 TEST(AdOverlay, AnAdScalesWithTheCanvasesOnEveryShapeOfScreen) {
     Runtime rt;
     Scene& scene = rt.createScene("ui");
     GameObject& o = scene.createObject("Canvas", std::make_unique<RectTransform>());
     Canvas& canvas = o.addComponent<Canvas>();
-    canvas.setScaleMode(ScaleMode::ScaleWithScreenSize);
+    canvas.setScaleMode(ScaleMode::Expand);
     canvas.setReferenceResolution({1280, 720});
-    canvas.setMatchWidthOrHeight(0.5f);
-    for (Vec2 screen : {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1280, 800}, Vec2{1440, 900}, Vec2{2560, 1080}}) {
+    for (Vec2 screen : {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1280, 800}, Vec2{2560, 1080}, Vec2{1024, 768}}) {
         SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
         Rect medium = AdOverlay::bannerRect(ads::AdSize::mediumRectangle(), ads::AdPosition::BottomRight, screen);
         float k = canvas.scaleFactor(screen);

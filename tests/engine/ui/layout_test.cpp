@@ -46,6 +46,31 @@ TEST_F(UiFixture, ScaleWithScreenSizeBlendsWidthAndHeightInLogSpace) {
     EXPECT_FLOAT_EQ(canvas.scaleFactor({2560, 720}), 1.5f);
 }
 
+// Expanding, the canvas is never smaller than its reference either way: the screen's tighter
+// side sets the scale and the other side gains room.
+TEST_F(UiFixture, AnExpandingCanvasKeepsAtLeastItsReferenceEitherWay) {
+    Canvas& canvas = *canvasObject.getComponent<Canvas>();
+    canvas.setScaleMode(ScaleMode::Expand);
+    canvas.setReferenceResolution({1280, 720});
+    struct Case {
+        Vec2 screen;
+        float factor;
+    };
+    const Case cases[] = {
+        {{1280, 720}, 1.0f},
+        {{1920, 1080}, 1.5f},
+        {{1280, 800}, 1.0f},   // 16:10: taller, the width sets it
+        {{2560, 1080}, 1.5f},  // 21:9: wider, the height sets it
+        {{1024, 768}, 0.8f},   // 4:3
+    };
+    for (const Case& c : cases) {
+        float k = canvas.scaleFactor(c.screen);
+        EXPECT_NEAR(k, c.factor, 1e-4f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_GE(c.screen.x / k, 1280 - 1e-3f);
+        EXPECT_GE(c.screen.y / k, 720 - 1e-3f);
+    }
+}
+
 // One element placed by anchors, pivot, position and size, with its rectangle in canvas units
 // for a canvas of size `c`.
 struct LayoutCase {

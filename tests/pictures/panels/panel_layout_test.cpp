@@ -33,9 +33,9 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-// The shapes of screen every panel is checked on: the pictures' 16:9, and the 16:10 of many laptop
-// screens (full screen), where the canvases and the ads scale a little differently.
-const engine::Vec2 kScreens[] = {{kWidth, kHeight}, {1280, 800}};
+// The shapes of screen every panel is checked on (full screen): the pictures' 16:9, the 16:10 of
+// many laptops, an ultra-wide 21:9 and an old 4:3, to which the canvases and the ads expand.
+const engine::Vec2 kScreens[] = {{kWidth, kHeight}, {1280, 800}, {2560, 1080}, {1024, 768}};
 
 std::string shapeName(engine::Vec2 screen) {
     return std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
