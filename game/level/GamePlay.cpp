@@ -44,6 +44,12 @@ void setText(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (label) label->setText(text);
 }
 
+// What ends a level that way, and what to do the next time.
+const char* failedReason(int mode) {
+    if (mode == kRacing) return "Beaten to the line, or off the route: follow the blue line on the map and cross the finish first.";
+    return "Wrong way: follow the blue line on the map and the yellow arrows over the road.";
+}
+
 // "{0:00}:{1:00}" of whole minutes and whole seconds.
 std::string minutesAndSeconds(float seconds) {
     char text[32];
@@ -330,7 +336,10 @@ void GamePlay::FailedGame() { endLevel(false); }
 // Win and fail take the same steps: only a win pays, and each has its own panels and ad.
 void GamePlay::endLevel(bool won) {
     if (!takeOutcome(once)) return;
-    if (won) coinsSetting();
+    if (won)
+        coinsSetting();
+    else
+        setText(failedReasontxt, failedReason(constant::currentMode));
     gameObject().runtime().time().setTimeScale(0);
     sendLevelEvent(won ? kCompleteEvents : kFailedEvents);
     if (constant::currentMode == kRacing) {
@@ -433,6 +442,7 @@ void GamePlay::reflect(engine::Reflector<GamePlay>& r) {
         .field("pausePanel", &GamePlay::pausePanel)
         .field("levelCompletePanel", &GamePlay::levelCompletePanel)
         .field("levelFailedPanel", &GamePlay::levelFailedPanel)
+        .field("failedReasontxt", &GamePlay::failedReasontxt)
         .field("loadingPanel", &GamePlay::loadingPanel)
         .field("restartLoadingPanel", &GamePlay::restartLoadingPanel)
         .field("beforeLevelComplete", &GamePlay::beforeLevelComplete)

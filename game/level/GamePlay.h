@@ -34,6 +34,9 @@ public:
     engine::Ref<engine::GameObject> pausePanel;
     engine::Ref<engine::GameObject> levelCompletePanel;
     engine::Ref<engine::GameObject> levelFailedPanel;
+    // Says on the failed panel why a level ends that way and what to do: a career level fails only
+    // by a wrong way or turn; a race also by the other bus crossing the line first.
+    engine::Ref<engine::Text> failedReasontxt;
     engine::Ref<engine::GameObject> loadingPanel;
     engine::Ref<engine::GameObject> restartLoadingPanel;
     engine::Ref<engine::GameObject> beforeLevelComplete;

@@ -60,6 +60,12 @@ TEST_F(OutcomeFlow, TheFirstOutcomeOfALevelIsTheOnlyOne) {
         }
         EXPECT_EQ(active("Canvas/LevelCompletePanel"), c.winFirst);
         EXPECT_EQ(active("Canvas/LevelFailedPanel"), !c.winFirst);
+        if (!c.winFirst) {
+            // the failed panel says why, for the mode: a career level fails only by a wrong way
+            const std::string reason = text("Canvas/LevelFailedPanel/Reason");
+            EXPECT_NE(reason.find("blue line"), std::string::npos) << reason;
+            EXPECT_EQ(reason.find("Beaten"), c.panelDelay > 0 ? 0 : std::string::npos) << reason;
+        }
         EXPECT_EQ(console.count(c.completeEvent), c.winFirst ? 1 : 0);
         EXPECT_EQ(console.count(c.failedEvent), c.winFirst ? 0 : 1);
         EXPECT_EQ(engine::Prefs::getInt("Coins") > 0, c.winFirst) << "only a win pays";
