@@ -112,7 +112,7 @@ std::vector<Token> tokenize(const std::string& text, bool rich, int baseSize) {
 
 TextCache::~TextCache() {
     for (auto& [key, entry] : entries_) release(entry.layout);
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -133,7 +133,10 @@ size_t TextCache::KeyHash::hash(const std::string& font, int size, const std::st
 
 TTF_Font* TextCache::font(const std::string& path, int pixelSize) {
     auto key = std::make_pair(path, pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
     if (badFonts_.count(path)) return nullptr;
     if (!ttfReady_) {
         if (TTF_Init() != 0) {
@@ -151,7 +154,7 @@ TTF_Font* TextCache::font(const std::string& path, int pixelSize) {
         badFonts_[path] = true;
         return nullptr;
     }
-    fonts_[key] = f;
+    fonts_[key] = OpenFont{f, frame_};
     return f;
 }
 
@@ -182,6 +185,11 @@ void TextCache::endFrame() {
         }
     }
     std::erase_if(fits_, [&](const auto& fit) { return fit.second.lastUsed + 300 < frame_; });
+    std::erase_if(fonts_, [&](const auto& open) {
+        if (open.second.lastUsed + 300 >= frame_) return false;
+        TTF_CloseFont(open.second.font);
+        return true;
+    });
 }
 
 namespace {

@@ -56,6 +56,8 @@ public:
     void endFrame();
     // Layouts (with their textures) and fitted sizes held now.
     size_t kept() const { return entries_.size() + fits_.size(); }
+    // Fonts open now, each at one size.
+    size_t fontsOpen() const { return fonts_.size(); }
 
 private:
     struct Key {
@@ -122,7 +124,13 @@ private:
 
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
     std::unordered_map<Key, Fit, KeyHash, KeyEqual> fits_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    // Each open font holds its file open: one at a size no label has been laid out in for a while
+    // (the sizes larger text tried, those of a window size left) is closed again.
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    std::map<std::pair<std::string, int>, OpenFont> fonts_;
     std::map<std::string, bool> badFonts_;
     std::string assetRoot_;
     uint64_t frame_ = 0;

@@ -246,6 +246,7 @@ TEST_F(Pictures, FittedTextKeepsOnlyTheLayoutItShows) {
             cache.endFrame();
         }
         EXPECT_EQ(cache.kept(), 2u) << "texts no longer shown, and their sizes, are let go";
+        EXPECT_EQ(cache.fontsOpen(), 0u) << "nothing has been laid out for a while: no font stays open";
     }
 }
 
