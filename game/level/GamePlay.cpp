@@ -46,7 +46,7 @@ void setText(const engine::Ref<engine::Text>& label, const std::string& text) {
 
 // What ends a level that way, and what to do the next time.
 const char* failedReason(int mode) {
-    if (mode == kRacing) return "Beaten to the line, or off the route: follow the blue line on the map and cross the finish first.";
+    if (mode == kRacing) return "Beaten to the line or off the route: follow the blue line and cross the finish first.";
     return "Wrong way: follow the blue line on the map and the yellow arrows over the road.";
 }
 
