@@ -110,9 +110,12 @@ TEST_F(OutcomeFlow, TheHudCoinCounterFollowsEveryChangeOfTheBalance) {
     engine::Prefs::setInt("Coins", 50);
     openAndDrive("1,1,1");
     GamePlay& g = gameplay();
+    EXPECT_FALSE(active("Canvas/Coins")) << "hidden under the objective, with the rest of the HUD";
+    rt.step(); // back on the frame after the objective goes
     EXPECT_EQ(text("Canvas/Coins/Value"), "50");
     g.winGame();
     rt.step();
+    EXPECT_TRUE(active("Canvas/Coins")) << "the reward's coins fly to it over the complete panel";
     EXPECT_EQ(text("Canvas/Coins/Value"), std::to_string(engine::Prefs::getInt("Coins")));
     EXPECT_NE(text("Canvas/Coins/Value"), "50");
     g.rewardedintersitialComplete();
