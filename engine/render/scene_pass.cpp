@@ -241,6 +241,9 @@ ScenePass::~ScenePass() {
     if (bakedPaintVbo_) glDeleteBuffers(1, &bakedPaintVbo_);
     if (bakedIbo_) glDeleteBuffers(1, &bakedIbo_);
     if (bakedVao_) glDeleteVertexArrays(1, &bakedVao_);
+    for (GLuint b : {gridVbo_, gridPaintVbo_, gridIbo_})
+        if (b) glDeleteBuffers(1, &b);
+    if (gridVao_) glDeleteVertexArrays(1, &gridVao_);
 }
 
 bool ScenePass::buildLit(size_t index, std::string& error) {
@@ -326,8 +329,29 @@ bool ScenePass::init(std::string& error) {
     glVertexAttribPointer(3, 1, GL_HALF_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, emission)));
     glGenBuffers(1, &bakedIbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedIbo_);
-    glBindVertexArray(0);
+    glGenVertexArrays(1, &gridVao_);
+    glGenBuffers(1, &gridVbo_);
+    glGenBuffers(1, &gridPaintVbo_);
+    glGenBuffers(1, &gridIbo_);
+    pointGridVao();
     return true;
+}
+
+// The grids' vertices are laid out as the baked town's.
+void ScenePass::pointGridVao() {
+    glBindVertexArray(gridVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, gridVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, normal)));
+    glBindBuffer(GL_ARRAY_BUFFER, gridPaintVbo_);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_HALF_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_HALF_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, emission)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gridIbo_);
+    glBindVertexArray(0);
 }
 
 void ScenePass::buildSky() {
@@ -388,6 +412,9 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     floors_.clear();
     occluders_.clear();
     blocks_.clear();
+    gridSources_.clear();
+    gridChunks_.clear();
+    gridVertexCount_ = gridIndexCount_ = 0;
     const auto& shapes = world.staticShapes();
     bakedShapes_.assign(shapes.size(), BakedShape{});
     gatherCovers(shapes);
@@ -412,7 +439,7 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     size_t indices = 0;
     for (const auto& [key, t] : byCell) {
         indices += t.solid.size() + t.coarse.size() + t.distant.size();
-        for (const GroundPiece& piece : t.ground) indices += piece.quad.size() + piece.grid.size();
+        for (const GroundPiece& piece : t.ground) indices += piece.quad.size();
     }
     bakedIndices_.reserve(indices);
     // each cell's lists are let go as they are copied, so the town's indices are held about once
@@ -432,13 +459,7 @@ size_t ScenePass::bakedVertexCount(const Shape& shape) {
     if (shape.mesh == MeshKind::Plane) {
         Mat4 model = shape.transform().localToWorld();
         cutPlane(model, groundRects_);
-        size_t count = 0;
-        for (const GroundRect& r : groundRects_) {
-            auto [gx, gz] = gridOf(model, r);
-            count += meshData_[kind].vertices.size();
-            if (groundGrids_) count += static_cast<size_t>((gx + 1) * (gz + 1));
-        }
-        return count;
+        return groundRects_.size() * meshData_[kind].vertices.size();
     }
     size_t count = meshData_[kind].vertices.size();
     if (hasCoarseCuts(shape.mesh)) count += coarseMeshData_[kind].vertices.size() + distantMeshData_[kind].vertices.size();
@@ -592,7 +613,6 @@ void ScenePass::bakePlane(const Placement& place, const BakedShape& record, size
                           std::map<std::pair<int, int>, CellTriangles>& byCell) {
     const Mat4& model = place.model;
     const MeshData& planeMesh = meshData_[static_cast<size_t>(MeshKind::Plane)];
-    const Vec3 planeNormal = planeMesh.vertices.front().normal;
     float sizeX = glm::length(Vec3(model[0])) * 10, sizeZ = glm::length(Vec3(model[2])) * 10;
     if (sizeX > 0 && sizeZ > 0 && facesUp(model))
         floors_.push_back({Vec3(model[3]), Vec3(model[0]) * (10 / sizeX), Vec3(model[2]) * (10 / sizeZ), sizeX / 2, sizeZ / 2,
@@ -612,22 +632,73 @@ void ScenePass::bakePlane(const Placement& place, const BakedShape& record, size
         for (const MeshVertex& v : planeMesh.vertices)
             emit(place, record, {v.position.x < 0 ? x0 : x1, v.position.y, v.position.z < 0 ? z0 : z1}, v.normal);
         for (uint16_t index : planeMesh.indices) piece->quad.push_back(base + index);
-        if (!groundGrids_) continue;
-        // The grid's quads wind as the mesh's own quad: corners (x0,z0) (x0,z1) (x1,z1) (x1,z0).
         auto [gx, gz] = gridOf(model, r);
-        base = static_cast<uint32_t>(bakedVertices_.size());
+        piece->grids.push_back({shapeIndex, r.rect, gx, gz});
+    }
+}
+
+// The grid's vertices go through the bake's own (empty once it is uploaded), and its quads wind as
+// the plane mesh's own quad: corners (x0,z0) (x0,z1) (x1,z1) (x1,z0).
+void ScenePass::makeGrid(const Cell& cell) {
+    cell.gridMade = true;
+    const Vec3 planeNormal = meshData_[static_cast<size_t>(MeshKind::Plane)].vertices.front().normal;
+    const auto& shapes = world_->staticShapes();
+    bakedVertices_.clear();
+    bakedPaint_.clear();
+    gridIndices_.clear();
+    for (size_t g = cell.gridSources.first; g < cell.gridSources.first + cell.gridSources.count; ++g) {
+        const GridSource& source = gridSources_[g];
+        const BakedShape& record = bakedShapes_[source.shape];
+        Placement place{shapes[source.shape]->transform().localToWorld(), {}};
+        place.normals = glm::transpose(glm::inverse(glm::mat3(place.model)));
+        auto [x0, x1, z0, z1] = std::array{source.rect.x, source.rect.y, source.rect.z, source.rect.w};
+        int gx = source.gx, gz = source.gz;
+        auto first = bakedVertices_.size();
+        auto base = static_cast<uint32_t>(gridVertexCount_ + first);
         for (int u = 0; u <= gx; ++u)
             for (int w = 0; w <= gz; ++w)
                 emit(place, record,
                      {x0 + (x1 - x0) * static_cast<float>(u) / static_cast<float>(gx), 0,
                       z0 + (z1 - z0) * static_cast<float>(w) / static_cast<float>(gz)},
                      planeNormal);
+        gridChunks_.push_back({source.shape, gridVertexCount_ + first, bakedVertices_.size() - first});
         auto corner = [&](int u, int w) { return base + static_cast<uint32_t>(u * (gz + 1) + w); };
         for (int u = 0; u < gx; ++u)
             for (int w = 0; w < gz; ++w)
-                piece->grid.insert(piece->grid.end(), {corner(u, w), corner(u, w + 1), corner(u + 1, w + 1), corner(u, w),
-                                                      corner(u + 1, w + 1), corner(u + 1, w)});
+                gridIndices_.insert(gridIndices_.end(), {corner(u, w), corner(u, w + 1), corner(u + 1, w + 1), corner(u, w),
+                                                        corner(u + 1, w + 1), corner(u + 1, w)});
     }
+    // Buffers grow to twice what they hold, the part in use copied over inside GL.
+    auto append = [](GLuint& buffer, size_t& capacity, size_t used, size_t added, size_t unit, const void* data) {
+        if (used + added > capacity) {
+            size_t grown = std::max(used + added, capacity * 2);
+            GLuint bigger = 0;
+            glGenBuffers(1, &bigger);
+            glBindBuffer(GL_COPY_WRITE_BUFFER, bigger);
+            glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(grown * unit), nullptr, GL_DYNAMIC_DRAW);
+            if (used > 0) {
+                glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+                glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, static_cast<GLsizeiptr>(used * unit));
+            }
+            glDeleteBuffers(1, &buffer);
+            buffer = bigger;
+            capacity = grown;
+        }
+        glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+        glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(used * unit), static_cast<GLsizeiptr>(added * unit), data);
+    };
+    GLuint vbo = gridVbo_, paint = gridPaintVbo_, ibo = gridIbo_;
+    size_t paintCapacity = gridVertexCapacity_; // the paint grows with the vertices, to the same size
+    append(gridVbo_, gridVertexCapacity_, gridVertexCount_, bakedVertices_.size(), sizeof(BakedVertex), bakedVertices_.data());
+    append(gridPaintVbo_, paintCapacity, gridVertexCount_, bakedPaint_.size(), sizeof(BakedPaint), bakedPaint_.data());
+    append(gridIbo_, gridIndexCapacity_, gridIndexCount_, gridIndices_.size(), sizeof(uint32_t), gridIndices_.data());
+    if (vbo != gridVbo_ || paint != gridPaintVbo_ || ibo != gridIbo_) pointGridVao();
+    cell.grid.first = static_cast<GLint>(gridIndexCount_);
+    cell.grid.count = static_cast<GLsizei>(gridIndices_.size());
+    gridVertexCount_ += bakedVertices_.size();
+    gridIndexCount_ += gridIndices_.size();
+    bakedVertices_.clear();
+    bakedPaint_.clear();
 }
 
 // Round shapes also get their coarse cut for far views; boxes serve both as they are, and big ones
@@ -698,13 +769,14 @@ void ScenePass::addCell(CellTriangles& triangles) {
     append(triangles.distant, cell.distant);
     std::stable_sort(triangles.ground.begin(), triangles.ground.end(),
                      [](const GroundPiece& a, const GroundPiece& b) { return a.height > b.height; });
-    std::vector<uint32_t> quads, grid;
+    std::vector<uint32_t> quads;
+    cell.gridSources.first = gridSources_.size();
     for (const GroundPiece& piece : triangles.ground) {
         quads.insert(quads.end(), piece.quad.begin(), piece.quad.end());
-        grid.insert(grid.end(), piece.grid.begin(), piece.grid.end());
+        gridSources_.insert(gridSources_.end(), piece.grids.begin(), piece.grids.end());
     }
+    cell.gridSources.count = gridSources_.size() - cell.gridSources.first;
     append(quads, cell.ground);
-    append(grid, cell.grid);
     if (cell.solid.count + cell.ground.count == 0) return;
     cell.sphere = Vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
     cell.lo = lo;
@@ -738,6 +810,13 @@ void ScenePass::refreshStaticColors(const GraphicsWorld& world) {
         glBindBuffer(GL_ARRAY_BUFFER, bakedPaintVbo_);
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(record.first * sizeof(BakedPaint)),
                         static_cast<GLsizeiptr>(record.count * sizeof(BakedPaint)), repaint_.data());
+        for (const GridChunk& chunk : gridChunks_) {
+            if (chunk.shape != i) continue;
+            repaint_.assign(chunk.count, paintOf(c, e));
+            glBindBuffer(GL_ARRAY_BUFFER, gridPaintVbo_);
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(chunk.first * sizeof(BakedPaint)),
+                            static_cast<GLsizeiptr>(chunk.count * sizeof(BakedPaint)), repaint_.data());
+        }
     }
 }
 
@@ -842,14 +921,9 @@ void ScenePass::prepare(Runtime& runtime, RenderStats& stats) {
     world_ = &world;
     if (const Camera* main = world.mainCamera()) mainEye_ = main->transform().position();
     gatherLights(runtime, world);
-    bool sameTown = world.id() == staticWorld_ && world.staticVersion() == staticVersion_;
-    // once a town has its grids it keeps them, so lamps coming and going never bake it again
-    LampSplit all = split((1u << lightCount_) - 1, false);
     // a view or a cell draws with some of these lamps at most, so with one of these programs
-    buildLitUpTo(all);
-    bool grids = all.vertices > 0 || (sameTown && groundGrids_);
-    if (!sameTown || grids != groundGrids_) {
-        groundGrids_ = grids;
+    buildLitUpTo(split((1u << lightCount_) - 1, false));
+    if (world.id() != staticWorld_ || world.staticVersion() != staticVersion_) {
         bakeStatic(world);
         staticWorld_ = world.id();
         staticVersion_ = world.staticVersion();
@@ -970,6 +1044,18 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
         }
         std::erase_if(visibleCells_, [this](const auto& entry) { return occlusion_.hidden(entry.second->lo, entry.second->hi); });
     }
+    // Only the lamps that reach a cell are shaded in it: most of a town is beyond them.
+    cellLamps_.resize(visibleCells_.size());
+    for (size_t c = 0; c < visibleCells_.size(); ++c) {
+        const Cell& cell = *visibleCells_[c].second;
+        uint32_t mask = 0;
+        for (int i = 0; i < viewLights_; ++i) {
+            const Vec4& r = lightReach_[static_cast<size_t>(i)];
+            if (glm::length(Vec3(r) - Vec3(cell.sphere)) < r.w + cell.sphere.w) mask |= 1u << i;
+        }
+        cellLamps_[c] = split(mask, false);
+        if (cellLamps_[c].vertices > 0 && !cell.gridMade) makeGrid(cell);
+    }
     glBindVertexArray(bakedVao_);
     // Draws in a row that use the same program and lamps go out in one multi-draw call.
     const GlProgram* current = nullptr;
@@ -1005,17 +1091,6 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
         }
         runEnd_ = range.first + range.count;
     };
-    // Only the lamps that reach a cell are shaded in it: most of a town is beyond them.
-    cellLamps_.resize(visibleCells_.size());
-    for (size_t c = 0; c < visibleCells_.size(); ++c) {
-        const Cell& cell = *visibleCells_[c].second;
-        uint32_t mask = 0;
-        for (int i = 0; i < viewLights_; ++i) {
-            const Vec4& r = lightReach_[static_cast<size_t>(i)];
-            if (glm::length(Vec3(r) - Vec3(cell.sphere)) < r.w + cell.sphere.w) mask |= 1u << i;
-        }
-        cellLamps_[c] = split(mask, false);
-    }
     // Solid shapes first, near to far; then the ground, mostly hidden behind them. Where lamps reach
     // the ground it is drawn as its grid, lit per vertex by the lamps' round pools; everything takes
     // the headlights per pixel, so that the beam keeps its shape.
@@ -1031,11 +1106,14 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
         for (size_t b = cell.blocks.first; b < cell.blocks.first + cell.blocks.count; ++b)
             if (!occlusion_.hidden(blocks_[b].lo, blocks_[b].hi)) draw(cellLamps_[c], solids(blocks_[b]));
     }
-    for (size_t c = 0; c < visibleCells_.size(); ++c) {
-        const Cell& cell = *visibleCells_[c].second;
-        draw(cellLamps_[c], cellLamps_[c].vertices > 0 ? cell.grid : cell.ground);
-    }
+    for (size_t c = 0; c < visibleCells_.size(); ++c)
+        if (cellLamps_[c].vertices == 0) draw(cellLamps_[c], visibleCells_[c].second->ground);
     flush();
+    glBindVertexArray(gridVao_);
+    for (size_t c = 0; c < visibleCells_.size(); ++c)
+        if (cellLamps_[c].vertices > 0) draw(cellLamps_[c], visibleCells_[c].second->grid);
+    flush();
+    glBindVertexArray(bakedVao_);
 }
 
 int ScenePass::skyStart(const Vec3& eye, float nearPlane, float farPlane) const {

@@ -116,14 +116,17 @@ private:
     };
     // One cell's triangles: its solid shapes, the same with round shapes cut coarsely, the same
     // for the distance (round shapes cut more coarsely still, small boxes left out), its ground
-    // pieces, and the same ground as a grid (empty until a lamp is lit per vertex).
+    // pieces, and the same ground as a grid, in the grid buffers, made the first time a lamp lit
+    // per vertex reaches the cell (from `gridSources`, in gridSources_).
     struct Cell {
-        Range solid, coarse, distant, ground, grid;
+        Range solid, coarse, distant, ground;
+        mutable Range grid;
+        mutable bool gridMade = false;
         Vec4 sphere{0};
         Vec3 lo{0}, hi{0}; // bounds
         struct {
             size_t first = 0, count = 0;
-        } occluders, blocks; // in occluders_, blocks_
+        } occluders, blocks, gridSources; // in occluders_, blocks_, gridSources_
     };
     // One static solid shape's part of its cell's solid, coarse and distant triangles, with its
     // bounds: in a cell that shows, a shape wholly behind the buildings in front is still left out.
@@ -192,10 +195,17 @@ private:
     int skyStart(const Vec3& eye, float nearPlane, float farPlane) const;
     // The depth test that lets nearer surfaces through in the view being drawn.
     GLenum nearer() const { return viewFlipped_ ? GL_GREATER : GL_LESS; }
+    // What a ground piece's grid is made from: the plane and the part of it.
+    struct GridSource {
+        size_t shape; // in bakedShapes_ and the world's static shapes
+        Vec4 rect;    // x0, x1, z0, z1 of the unit plane
+        int gx, gz;   // quads along x and z
+    };
     // What the bake gathers for one cell before its triangles go into the buffer.
     struct GroundPiece {
         float height;
-        std::vector<uint32_t> quad, grid;
+        std::vector<uint32_t> quad;
+        std::vector<GridSource> grids;
     };
     struct CellTriangles {
         std::vector<uint32_t> solid, coarse, distant;
@@ -304,9 +314,21 @@ private:
     GLuint bakedPaintVbo_ = 0;
     GLuint bakedIbo_ = 0;
     bool bakedDirty_ = false;
-    // Whether the bake has the ground's grids. They are only drawn where lamps are lit per vertex,
-    // and are near half of a town's vertices: a town no such lamp has lit goes without them.
-    bool groundGrids_ = false;
+    // The ground's grids are only drawn where lamps lit per vertex reach, and all of them would be
+    // near a third of a town's vertices and half its indices: a cell's grid is made when one first
+    // does, into buffers of their own that grow as more cells are reached and are kept for the next
+    // town.
+    std::vector<GridSource> gridSources_;
+    struct GridChunk {
+        size_t shape, first, count; // vertices of one shape in the grid buffers, for repainting
+    };
+    std::vector<GridChunk> gridChunks_;
+    std::vector<uint32_t> gridIndices_; // scratch of one cell's grid
+    GLuint gridVao_ = 0, gridVbo_ = 0, gridPaintVbo_ = 0, gridIbo_ = 0;
+    size_t gridVertexCount_ = 0, gridIndexCount_ = 0;       // in use
+    size_t gridVertexCapacity_ = 0, gridIndexCapacity_ = 0; // allocated
+    void makeGrid(const Cell& cell);
+    void pointGridVao();
     const GraphicsWorld* world_ = nullptr;
 
     // Scratch of one view's culling.

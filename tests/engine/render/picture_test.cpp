@@ -348,16 +348,36 @@ TEST_F(Pictures, AStreetLampLitLaterLightsTheGroundAsOneLitFromTheStart) {
         l.range = 15;
         lamp.transform().setPosition({0, 3, -12});
     };
+    // The ground in a material of its own, whose colour changes without a new bake.
+    auto paintGround = [](TownScene& town, const Color& color) {
+        auto paint = std::make_shared<Material>("materials/ground.json");
+        paint->setColor(color);
+        town.scene->find("Ground")->getComponent<Shape>()->material = paint;
+        return paint;
+    };
+    const Color grass{0.30f, 0.62f, 0.25f, 1}, sand{0.8f, 0.7f, 0.3f, 1};
+    // One town drawn unlit, then with its lamp, then with its ground repainted: the renderer keeps
+    // its bake and its grids throughout (a second town drawn in between would be baked afresh).
     TownScene later(true);
+    auto laterGround = paintGround(later, grass);
     Picture unlit = render(later.rt, "night_before_lamp");
     streetLamp(later);
     Picture lit = render(later.rt, "night_lamp_lit_later");
+    laterGround->setColor(sand);
+    Picture repainted = render(later.rt, "night_lamp_ground_repainted");
     TownScene fromStart(true);
+    paintGround(fromStart, grass);
     streetLamp(fromStart);
     Picture reference = render(fromStart.rt, "night_lamp_from_start");
+    TownScene sandy(true);
+    paintGround(sandy, sand);
+    streetLamp(sandy);
+    Picture sandyReference = render(sandy.rt, "night_lamp_sandy_from_start");
     Region underLamp{260, 230, 380, 290};
     EXPECT_GT(meanLuma(lit, underLamp), meanLuma(unlit, underLamp) + 20) << "the lamp lights the ground";
     EXPECT_LT(difference(lit, reference, kWhole), 0.5f) << "the same town, whenever its lamp came on";
+    EXPECT_GT(difference(repainted, lit, underLamp), 5) << "the new colour shows under the lamp";
+    EXPECT_LT(difference(repainted, sandyReference, kWhole), 0.5f) << "as in a town of that colour from the start";
 }
 
 // Looking down into empty air far from the town: the sky's ground colour everywhere well below the
