@@ -251,6 +251,10 @@ engine::GameObject* GamePlay::startButtonShown() const {
     return nullptr;
 }
 
+engine::GameObject* GamePlay::headlightButtonShown() const {
+    return headlightbtn && headlightbtn->activeInHierarchy() ? headlightbtn.get() : nullptr;
+}
+
 engine::GameObject* GamePlay::busObject(int number) const { return entry(players, number); }
 
 void GamePlay::CutSceneCanvas(bool state) { setActive(cutSceneActiveimages, state); }

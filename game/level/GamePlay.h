@@ -153,6 +153,7 @@ public:
     bool controlsShown() const override;
     bool seatBeltFastened() const override { return isSealtBelt; }
     engine::GameObject* startButtonShown() const override;
+    engine::GameObject* headlightButtonShown() const override;
 
     static void reflect(engine::Reflector<GamePlay>& r);
 

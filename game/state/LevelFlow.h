@@ -33,6 +33,8 @@ public:
     virtual bool seatBeltFastened() const = 0;
     // The start panel while it shows, else the start engine button while it shows, else null.
     virtual engine::GameObject* startButtonShown() const = 0;
+    // The headlight button while it shows (at night), else null.
+    virtual engine::GameObject* headlightButtonShown() const = 0;
 };
 
 } // namespace game

@@ -88,6 +88,8 @@ void Autopilot::update() {
         beltPressed_ = true;
         if (!gameplay->seatBeltFastened()) gameplay->SeatBeltPressed();
     }
+    // the button shows only at night, and a bus placed afresh starts with its lights off
+    if (engine::GameObject* lights = gameplay->headlightButtonShown(); lights && !player->headlighton) clickFirst(*lights);
     drive(*bus, *route);
 }
 

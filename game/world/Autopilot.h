@@ -17,8 +17,9 @@ namespace game {
 class DrivingRoute;
 
 // Drives the player's bus along the active level's route the way a player would: it presses the
-// start panel's and the start engine button, fastens the seat belt once it may drive, then steers, accelerates and brakes through the
-// "Horizontal" and "Vertical" input axes that the driving controls read.
+// start panel's and the start engine button, fastens the seat belt once it may drive, switches the
+// headlights on at night, then steers, accelerates and brakes through the "Horizontal" and
+// "Vertical" input axes that the driving controls read.
 class Autopilot : public engine::Component {
 public:
     float lookAhead = 9.0f;   // metres ahead of the bus the steering aims at, at rest

@@ -10,6 +10,7 @@
 #include "game/level/LevelController.h"
 #include "game/world/Autopilot.h"
 #include "game/world/PlayerController.h"
+#include "game/world/VehicleLamps.h"
 
 namespace game::testing {
 namespace {
@@ -61,6 +62,8 @@ TEST_P(AutopilotLevelTest, DrivesTheRouteToTheCompletePanel) {
     EXPECT_GT(farthest, 150.0f) << "the bus drove the route, it was not placed at the end";
     EXPECT_NE(level->Startposition.get(), opening) << "checkpoints on the way moved the respawn point";
     EXPECT_TRUE(g.isSealtBelt);
+    // a race is by day or by night at random
+    EXPECT_EQ(bus.headlighton, constant::additiveSceneDayNightIndex == kNightEnvironment) << "lights on at night only";
     // seat-belt checks paid 100 each on top of the level reward
     EXPECT_GE(constant::getPrefValue(constant::coins) - coins, 100 * beltChecks + 140);
     if (c.racing) {
@@ -75,6 +78,45 @@ TEST_P(AutopilotLevelTest, DrivesTheRouteToTheCompletePanel) {
     rt.runFor(3); // racing shows its banner for 2 s of real time first
     EXPECT_TRUE(active("Canvas/LevelCompletePanel"));
 }
+
+struct LightsCase {
+    std::string start;
+    std::string level;
+    bool night;
+};
+
+void PrintTo(const LightsCase& c, std::ostream* out) { *out << c.start; }
+
+class AutopilotLightsTest : public GameplayTest, public ::testing::WithParamInterface<LightsCase> {};
+
+// A driver at night drives with the headlights on, and switches them back on when they go off.
+TEST_P(AutopilotLightsTest, HeadlightsAreOnOnlyAtNight) {
+    const LightsCase& c = GetParam();
+    open(c.start);
+    enableAutopilot(rt);
+    GamePlay& g = gameplay();
+    for (int frame = 0; frame < 60 * 30 && !g.controlsShown(); ++frame) rt.step(1);
+    ASSERT_TRUE(g.controlsShown()) << "the autopilot never got to drive";
+    rt.step(30);
+    PlayerController& bus = *GameManager::instance->playerController;
+    auto* lamps = bus.gameObject().getComponentInChildren<VehicleLamps>();
+    ASSERT_NE(lamps, nullptr);
+    EXPECT_EQ(bus.headlighton, c.night);
+    EXPECT_EQ(lamps->headLampsOn(), c.night);
+    EXPECT_EQ(active("Canvas/Headlights"), c.night);
+    if (!c.night) return;
+    EXPECT_EQ(text("Canvas/Headlights/Label"), "LIGHTS ON");
+    g.headlightbtnpressed();
+    ASSERT_FALSE(bus.headlighton);
+    rt.step(2);
+    EXPECT_TRUE(bus.headlighton);
+    EXPECT_EQ(text("Canvas/Headlights/Label"), "LIGHTS ON");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLightsTest,
+                         ::testing::Values(LightsCase{"1,1,1", "day_1", false}, LightsCase{"1,7,4", "day_7", false},
+                                           LightsCase{"2,1,1", "night_1", true}, LightsCase{"2,7,4", "night_7", true}),
+                         [](const auto& info) { return info.param.level; });
 
 // Every level of every mode, each with a different bus (start argument: mode, level, bus).
 std::vector<LevelCase> allLevels() {

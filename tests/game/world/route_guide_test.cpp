@@ -69,6 +69,7 @@ public:
     bool controlsShown() const override { return driving; }
     bool seatBeltFastened() const override { return false; }
     engine::GameObject* startButtonShown() const override { return nullptr; }
+    engine::GameObject* headlightButtonShown() const override { return nullptr; }
 };
 
 class RouteGuideTest : public WorldTest {
