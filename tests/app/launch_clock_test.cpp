@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,10 +24,15 @@ namespace {
 
 // The milliseconds of every console line "<what> after N ms", in the order they came.
 std::vector<long> millisecondsOf(const engine::ConsoleCapture& console, const std::string& what) {
-    const std::regex line(what + " after ([0-9]+) ms");
+    const std::string head = what + " after ", tail = " ms";
     std::vector<long> found;
-    for (const std::string& l : console.lines())
-        if (std::smatch m; std::regex_match(l, m, line)) found.push_back(std::stol(m[1]));
+    for (const std::string& l : console.lines()) {
+        if (l.size() <= head.size() + tail.size() || l.compare(0, head.size(), head) != 0 ||
+            l.compare(l.size() - tail.size(), tail.size(), tail) != 0)
+            continue;
+        std::string digits = l.substr(head.size(), l.size() - head.size() - tail.size());
+        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) found.push_back(std::stol(digits));
+    }
     return found;
 }
 
