@@ -539,7 +539,7 @@ void ScenePass::cutPlane(const Mat4& model, std::vector<GroundRect>& out) {
 }
 
 void ScenePass::uncovered(const Vec4& piece, Vec2 margin, int index, std::vector<GroundRect>& out) const {
-    auto [x0, x1, z0, z1] = std::array{piece.x, piece.y, piece.z, piece.w};
+    const float x0 = piece.x, x1 = piece.y, z0 = piece.z, z1 = piece.w;
     Vec2 centre((x0 + x1) * 0.5f, (z0 + z1) * 0.5f);
     std::vector<float> xs{x0, x1}, zs{z0, z1};
     auto over = [&](const Vec4& c) { return c.x < x1 && c.y > x0 && c.z < z1 && c.w > z0; };

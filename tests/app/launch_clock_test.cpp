@@ -58,7 +58,9 @@ protected:
         options.start = std::move(level);
         options.dataDir = data;
         options.assets = COACHLINE_SOURCE_DIR "/assets";
-        session.emplace(assetsFolder(options), dataFolder(options));
+        session.emplace();
+        session->assets = assetsFolder(options);
+        session->data = dataFolder(options);
         std::string error;
         ASSERT_TRUE(startGame(rt, options, *session, error)) << error;
     }
