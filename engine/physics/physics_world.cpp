@@ -233,6 +233,9 @@ struct PhysicsWorld::Impl {
     ColliderEntry* colliderEntry(uint32_t id) {
         return id && id <= colliders.size() && colliders[id - 1].collider ? &colliders[id - 1] : nullptr;
     }
+    const ColliderEntry* colliderEntry(uint32_t id) const {
+        return id && id <= colliders.size() && colliders[id - 1].collider ? &colliders[id - 1] : nullptr;
+    }
     RigidbodyEntry* bodyEntry(uint32_t id) { return id && id <= bodies.size() && bodies[id - 1].rb ? &bodies[id - 1] : nullptr; }
     const RigidbodyEntry* bodyEntry(uint32_t id) const {
         return id && id <= bodies.size() && bodies[id - 1].rb ? &bodies[id - 1] : nullptr;
@@ -513,20 +516,24 @@ struct PhysicsWorld::Impl {
     }
 
     Side sideOf(uint32_t id) const { return {id, colliders[id - 1].generation}; }
-    bool live(const Side& s) const { return s.id <= colliders.size() && colliders[s.id - 1].collider && colliders[s.id - 1].generation == s.generation; }
+    bool live(const Side& s) const {
+        const ColliderEntry* e = colliderEntry(s.id);
+        return e && e->generation == s.generation;
+    }
 
     // A pair found touching in this collection: a stay if the lower slot already holds it, else it
-    // begins. The pair is looked for among the few its lower collider holds, not in a map.
-    void touched(uint32_t a, uint32_t b, bool trigger, uint64_t pass, const Event& collision) {
+    // begins (true, and a trigger's enter is listed). The pair is looked for among the few its lower
+    // collider holds, not in a map.
+    bool touched(uint32_t a, uint32_t b, bool trigger, uint64_t pass) {
         uint32_t low = std::min(a, b), high = std::max(a, b);
         ColliderEntry& holder = colliders[low - 1];
         uint32_t generation = colliders[high - 1].generation;
         for (Contact& c : holder.contacts) {
             if (c.other != high || c.generation != generation) continue;
-            if (c.seen == pass) return; // another manifold of the same two colliders
+            if (c.seen == pass) return false; // another manifold of the same two colliders
             c.seen = pass;
             if (trigger) stays.push_back({sideOf(low), sideOf(high)});
-            return;
+            return false;
         }
         holder.contacts.push_back({high, generation, pass, trigger});
         if (!holder.listed) {
@@ -534,7 +541,7 @@ struct PhysicsWorld::Impl {
             withContacts.push_back(low);
         }
         if (trigger) enters.push_back({sideOf(low), sideOf(high)});
-        else collisions.push_back(collision);
+        return true;
     }
 
     // Pairs live on in their lower collider's contacts from step to step, and the event lists keep
@@ -559,17 +566,18 @@ struct PhysicsWorld::Impl {
                 uint32_t a = colliderAt(m->getBody0(), pt.m_index0);
                 uint32_t b = colliderAt(m->getBody1(), pt.m_index1);
                 if (!a || !b || a == b) continue;
-                Event hit{sideOf(a), sideOf(b)};
-                if (!trigger) {
+                // a collision is told where and how hard only as it begins
+                if (touched(a, b, trigger, pass) && !trigger) {
                     btVector3 at = pt.getPositionWorldOnB();
                     auto speedAt = [&at](const btCollisionObject* o, const Record* r) {
                         return r->linear + r->angular.cross(at - o->getWorldTransform().getOrigin());
                     };
+                    Event hit{sideOf(a), sideOf(b)};
                     hit.point = fromBt(at);
                     hit.normal = fromBt(pt.m_normalWorldOnB);
                     hit.relative = fromBt(speedAt(m->getBody0(), r0) - speedAt(m->getBody1(), r1));
+                    collisions.push_back(hit);
                 }
-                touched(a, b, trigger, pass, hit);
                 break;
             }
         }
@@ -712,8 +720,8 @@ double PhysicsWorld::bulletSeconds() const { return impl_->bulletSeconds; }
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
-    uint32_t id = impl_->colliderAt(object, childIndex);
-    return id && id <= impl_->colliders.size() ? impl_->colliders[id - 1].collider : nullptr;
+    const auto* e = impl_->colliderEntry(impl_->colliderAt(object, childIndex));
+    return e ? e->collider : nullptr;
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers) {
