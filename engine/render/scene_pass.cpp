@@ -487,7 +487,6 @@ void ScenePass::emit(const Placement& place, const BakedShape& record, const Vec
 // any case), whose footprint hides the ground layer just under them.
 void ScenePass::gatherCovers(const std::vector<Shape*>& shapes) {
     covers_.clear();
-    const Vec3 planeNormal = meshData_[static_cast<size_t>(MeshKind::Plane)].vertices.front().normal;
     for (const Shape* shape : shapes) {
         bool plane = shape->mesh == MeshKind::Plane;
         if ((!plane && shape->mesh != MeshKind::Box) || shape->drawColor().a < 1) continue;
@@ -497,7 +496,7 @@ void ScenePass::gatherCovers(const std::vector<Shape*>& shapes) {
         float unit = plane ? 5.0f : 0.5f; // half the unit mesh's side
         if (2 * unit * std::min(sx, sz) < kCoverSize) continue;
         bool upright = std::abs(x.y) < 1e-3f * sx && std::abs(z.y) < 1e-3f * sz;
-        if (plane) upright = upright && glm::normalize(glm::transpose(glm::inverse(glm::mat3(model))) * planeNormal).y > 0.999f;
+        if (plane) upright = upright && facesUp(model);
         if (!upright) continue;
         Vec3 centre(model[3]);
         float bottom = plane ? centre.y : centre.y - sy * 0.5f, top = plane ? centre.y : centre.y + sy * 0.5f;

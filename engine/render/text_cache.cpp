@@ -14,6 +14,10 @@
 namespace engine {
 namespace {
 
+// Frames a layout, a fitted size or an open font may go unused before it is let go (five seconds at
+// 60 frames a second): text a screen shows again soon is still there, and what has gone is let go.
+constexpr uint64_t kIdleFrames = 300;
+
 struct Style {
     bool bold = false;
     bool italic = false;
@@ -177,16 +181,16 @@ void TextCache::endFrame() {
     ++frame_;
     if (frame_ % 60) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastUsed + 300 < frame_) {
+        if (it->second.lastUsed + kIdleFrames < frame_) {
             release(it->second.layout);
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
-    std::erase_if(fits_, [&](const auto& fit) { return fit.second.lastUsed + 300 < frame_; });
+    std::erase_if(fits_, [&](const auto& fit) { return fit.second.lastUsed + kIdleFrames < frame_; });
     std::erase_if(fonts_, [&](const auto& open) {
-        if (open.second.lastUsed + 300 >= frame_) return false;
+        if (open.second.lastUsed + kIdleFrames >= frame_) return false;
         TTF_CloseFont(open.second.font);
         return true;
     });

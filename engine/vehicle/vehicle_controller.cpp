@@ -21,6 +21,7 @@ constexpr float kGearChangeSpeed = 1.0f;
 // Ground that leans more than this is a kerb's edge, not a road: streets climb 1 in 6 (9.5°) at
 // most, and a kerb's edge, bevelled or not, leans far more.
 const float kSteepestRoad = glm::radians(15.0f);
+const float kSteepestRoadNormalY = std::cos(kSteepestRoad), kSteepestRoadSlope = std::tan(kSteepestRoad);
 
 // Bullet's own vehicle raycaster takes a trigger volume for "no ground"; this one sees only solid
 // things other than the chassis.
@@ -153,7 +154,8 @@ void VehicleController::bodyCreated(btRigidBody& body) {
     for (const Mount& m : mounts_) places.emplace_back(m.local.x - centre.x, m.local.z - centre.z);
     const std::vector<float> pressed = restingCompression(places, suspensionStiffness);
     for (size_t i = 0; i < mounts_.size(); ++i) {
-        const Mount& m = mounts_[i];
+        Mount& m = mounts_[i];
+        m.grounded = false;
         // the spring hangs from above the wheel by the length it keeps under the vehicle's weight
         const float hang = suspensionRestLength - std::clamp(pressed[i], 0.0f, suspensionRestLength);
         btWheelInfo& w = vehicle_->addWheel(toBt(m.local + Vec3(0, hang, 0) - centre), btVector3(0, -1, 0),
@@ -167,7 +169,6 @@ void VehicleController::bodyCreated(btRigidBody& body) {
         // Bullet's default of 6000 N cannot hold a heavy vehicle up
         w.m_maxSuspensionForce = 2 * mass * kGravity;
     }
-    for (Mount& m : mounts_) m.grounded = false;
     world.addAction(vehicle_.get());
 }
 
@@ -239,7 +240,7 @@ void VehicleController::strikeKerbs() {
             float run = glm::length(Vec2(ground.x - m.ground.x, ground.z - m.ground.z));
             // a wheel meets a kerb on its bevel, or finds the top of a step under it (a rise under a
             // millimetre is rounding)
-            bool kerb = ray.m_contactNormalWS.y() < std::cos(kSteepestRoad) || rise > std::tan(kSteepestRoad) * run;
+            bool kerb = ray.m_contactNormalWS.y() < kSteepestRoadNormalY || rise > kSteepestRoadSlope * run;
             if (rise > 0.001f && kerb) lost += std::min(kerbLoss * rise / wheelRadius, 1.0f) / float(n);
         }
         m.grounded = ray.m_isInContact;
