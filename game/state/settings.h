@@ -14,7 +14,7 @@ namespace game {
 
 // The player's settings: kept in the preference store under keys of their own (each starts with
 // "settings", which no progress key does) and applied to the run as soon as they change.
-// `Settings::of(runtime)` holds the values in force; panels change them through `change`.
+// `Settings::of(runtime)` holds the values in force; panels change the fields, then call `save`.
 struct Settings {
     // Detail levels, lowest first: what a slow machine gives up.
     enum Detail { kLow = 0, kMedium = 1, kHigh = 2 };

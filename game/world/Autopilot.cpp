@@ -117,8 +117,12 @@ void Autopilot::followSegment(const DrivingRoute& route, const engine::Vec3& pos
     const auto& p = route.points;
     if (!placed_ || glm::length(flat(pos - lastPos_)) > kPlacedJump) {
         segment_ = 0;
+        float nearest = distanceToSegment(p[0], p[1], pos);
         for (size_t s = 1; s + 1 < p.size(); ++s)
-            if (distanceToSegment(p[s], p[s + 1], pos) < distanceToSegment(p[segment_], p[segment_ + 1], pos)) segment_ = s;
+            if (float d = distanceToSegment(p[s], p[s + 1], pos); d < nearest) {
+                nearest = d;
+                segment_ = s;
+            }
         placed_ = true;
     }
     lastPos_ = pos;

@@ -150,12 +150,8 @@ void RouteGuide::showGoal(const DrivingRoute& route, const Vec3& bus) {
     if (!markerObject) return;
     // goals that are switched off (a stop not yet open, a bay of the other mode) are no goal yet
     std::vector<Vec3> places;
-    std::vector<engine::GameObject*> open;
     for (const auto& ref : goals_)
-        if (engine::GameObject* goal = ref.get(); goal && goal->activeInHierarchy()) {
-            places.push_back(goal->transform().position());
-            open.push_back(goal);
-        }
+        if (engine::GameObject* goal = ref.get(); goal && goal->activeInHierarchy()) places.push_back(goal->transform().position());
     int next = nextGoal(route.points, places, bus);
     bool show = false;
     if (next >= 0) {
