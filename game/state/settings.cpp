@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <initializer_list>
+#include <span>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/console.h"
@@ -36,7 +36,7 @@ void reject(std::string_view key, std::string_view why, std::string_view kept) {
 
 // The stored whole number under `key` when it is one of `allowed` (or within low..high when
 // `allowed` is empty), else `fallback` with a console line.
-int readChoice(std::string_view key, int fallback, std::initializer_list<int> allowed, int low = 0, int high = 0) {
+int readChoice(std::string_view key, int fallback, std::span<const int> allowed, int low = 0, int high = 0) {
     auto stored = engine::Prefs::valueText(key);
     if (!stored) return fallback;
     // Read from the value's text, so a text or a real number is named as it is stored.
@@ -80,12 +80,13 @@ void Settings::load(engine::Runtime& runtime) {
     const Settings defaults;
     s.soundVolume = readChoice(kSoundVolumeKey, defaults.soundVolume, {}, 0, 100);
     s.musicVolume = readChoice(kMusicVolumeKey, defaults.musicVolume, {}, 0, 100);
-    s.fullscreen = readChoice(kFullscreenKey, defaults.fullscreen, {0, 1}) != 0;
-    s.detail = readChoice(kDetailKey, defaults.detail, {kLow, kMedium, kHigh});
-    s.frameCap = readChoice(kFrameCapKey, defaults.frameCap, {30, 60, 0});
-    s.textSize = readChoice(kTextSizeKey, defaults.textSize, {100, 115, 130});
-    s.renderScale = readChoice(kRenderScaleKey, defaults.renderScale, {0, 100, 80, 60});
-    s.colourBlind = readChoice(kColourBlindKey, defaults.colourBlind, {0, 1}) != 0;
+    constexpr std::array<int, 2> offOn{0, 1};
+    s.fullscreen = readChoice(kFullscreenKey, defaults.fullscreen, offOn) != 0;
+    s.detail = readChoice(kDetailKey, defaults.detail, kDetails);
+    s.frameCap = readChoice(kFrameCapKey, defaults.frameCap, kFrameCaps);
+    s.textSize = readChoice(kTextSizeKey, defaults.textSize, kTextSizes);
+    s.renderScale = readChoice(kRenderScaleKey, defaults.renderScale, kRenderScales);
+    s.colourBlind = readChoice(kColourBlindKey, defaults.colourBlind, offOn) != 0;
     for (int a = 0; a < kActionCount; ++a) {
         auto i = static_cast<size_t>(a);
         s.keys[i] = defaults.keys[i];

@@ -20,6 +20,12 @@ struct Settings {
     enum Detail { kLow = 0, kMedium = 1, kHigh = 2 };
     // The driving keys a player can move; the arrows, Space and Escape always work as well.
     enum Action { kSteerLeft, kSteerRight, kAccelerate, kBrake, kHorn, kHeadlights, kSeatBelt, kActionCount };
+    // The values of each choice, in the order the settings panel steps through them: a stored value
+    // outside its list is refused when read.
+    static constexpr std::array<int, 3> kDetails{kLow, kMedium, kHigh};
+    static constexpr std::array<int, 3> kFrameCaps{30, 60, 0};
+    static constexpr std::array<int, 3> kTextSizes{100, 115, 130};
+    static constexpr std::array<int, 4> kRenderScales{0, 100, 80, 60};
 
     int soundVolume = 100; // percent
     int musicVolume = 100;

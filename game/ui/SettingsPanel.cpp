@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -29,7 +30,7 @@ std::string upper(std::string s) {
 }
 
 // The next of `choices` after `value` (the first when `value` is not among them).
-int nextOf(std::initializer_list<int> choices, int value) {
+int nextOf(std::span<const int> choices, int value) {
     auto it = std::find(choices.begin(), choices.end(), value);
     if (it == choices.end() || ++it == choices.end()) return *choices.begin();
     return *it;
@@ -113,25 +114,25 @@ void SettingsPanel::ToggleFullscreen() {
 
 void SettingsPanel::NextDetail() {
     auto& s = Settings::of(gameObject().runtime());
-    s.detail = nextOf({Settings::kLow, Settings::kMedium, Settings::kHigh}, s.detail);
+    s.detail = nextOf(Settings::kDetails, s.detail);
     changed();
 }
 
 void SettingsPanel::NextFrameCap() {
     auto& s = Settings::of(gameObject().runtime());
-    s.frameCap = nextOf({30, 60, 0}, s.frameCap);
+    s.frameCap = nextOf(Settings::kFrameCaps, s.frameCap);
     changed();
 }
 
 void SettingsPanel::NextTextSize() {
     auto& s = Settings::of(gameObject().runtime());
-    s.textSize = nextOf({100, 115, 130}, s.textSize);
+    s.textSize = nextOf(Settings::kTextSizes, s.textSize);
     changed();
 }
 
 void SettingsPanel::NextRenderScale() {
     auto& s = Settings::of(gameObject().runtime());
-    s.renderScale = nextOf({0, 100, 80, 60}, s.renderScale);
+    s.renderScale = nextOf(Settings::kRenderScales, s.renderScale);
     changed();
 }
 
