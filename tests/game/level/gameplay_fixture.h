@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,8 +35,11 @@ protected:
     void SetUp() override {
         registerEverything();
         engine::Console::setEcho(false);
-        data = std::filesystem::temp_directory_path() /
-               ("coachline-level-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A table case is named "Test/3": its slash would make the folder a child of one that
+        // TearDown leaves behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        data = std::filesystem::temp_directory_path() / ("coachline-level-" + std::to_string(::getpid()) + "-" + name);
         startRun();
     }
     void TearDown() override { std::filesystem::remove_all(data); }
