@@ -85,7 +85,11 @@ void shade(vec3 world, vec3 n, vec4 color, float glow) {
 }
 )";
 
-const char* kInstancedMain = R"(
+// Moving shapes bring their model matrix, colour and glow per instance; the baked town is already
+// in world space and brings its paint per vertex, its model matrix left at the identity (the
+// attribute's constant value). One program for both: on software GL each program the driver holds,
+// and each of its fragment variants, costs near a megabyte.
+const char* kShapeMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -100,14 +104,6 @@ void main() {
     vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
     shade((model * vec4(aPosition, 1.0)).xyz, normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8)))), aColor, aEmission);
 }
-)";
-
-const char* kBakedMain = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aEmission;
-void main() { shade(aPosition, aNormal, aColor, aEmission); }
 )";
 
 // LIGHTS is the number of lamp slots compiled in: software GL pays for a light loop per pixel
@@ -248,12 +244,9 @@ ScenePass::~ScenePass() {
 
 bool ScenePass::buildLit(size_t index, std::string& error) {
     size_t p = index / kVertexLights.size(), v = index % kVertexLights.size();
-    std::string vertex = "#define VERTEX_LIGHTS " + std::to_string(kVertexLights[v]) + "\n" + kLampLight + kShadeVertex;
-    std::string instanced = vertex + kInstancedMain, baked = vertex + kBakedMain;
+    std::string vertex = "#define VERTEX_LIGHTS " + std::to_string(kVertexLights[v]) + "\n" + kLampLight + kShadeVertex + kShapeMain;
     std::string fragment = "#define LIGHTS " + std::to_string(kPixelLights[p]) + "\n" + kLampLight + kLitFragment;
-    LitPrograms& programs = lit_[index];
-    return programs.instanced.build("lit", instanced.c_str(), fragment.c_str(), error) &&
-           programs.baked.build("baked", baked.c_str(), fragment.c_str(), error);
+    return lit_[index].build("lit", vertex.c_str(), fragment.c_str(), error);
 }
 
 void ScenePass::buildLitUpTo(const LampSplit& all) {
@@ -261,7 +254,7 @@ void ScenePass::buildLitUpTo(const LampSplit& all) {
     for (size_t a = 0; a <= p; ++a)
         for (size_t b = 0; b <= v; ++b) {
             size_t index = a * kVertexLights.size() + b;
-            if (lit_[index].baked.id() || (litFailed_ & (1u << index))) continue;
+            if (lit_[index].id() || (litFailed_ & (1u << index))) continue;
             std::string error;
             if (buildLit(index, error)) continue;
             litFailed_ |= 1u << index;
@@ -270,7 +263,7 @@ void ScenePass::buildLitUpTo(const LampSplit& all) {
 }
 
 bool ScenePass::init(std::string& error) {
-    // the unlit pair now, the lamps' pairs when a scene first lights lamps that need them
+    // the unlit program now, the lamps' when a scene first lights lamps that need them
     if (!buildLit(0, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
     if (!sprite_.build("sprite", kSpriteVertex, kSpriteFragment, error)) return false;
@@ -314,43 +307,32 @@ bool ScenePass::init(std::string& error) {
         glVertexAttribDivisor(7, 1);
     }
     glGenVertexArrays(1, &bakedVao_);
-    glBindVertexArray(bakedVao_);
     glGenBuffers(1, &bakedVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, normal)));
     glGenBuffers(1, &bakedPaintVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, bakedPaintVbo_);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_HALF_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_HALF_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, emission)));
     glGenBuffers(1, &bakedIbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedIbo_);
+    pointBakedLayout(bakedVao_, bakedVbo_, bakedPaintVbo_, bakedIbo_);
     glGenVertexArrays(1, &gridVao_);
     glGenBuffers(1, &gridVbo_);
     glGenBuffers(1, &gridPaintVbo_);
     glGenBuffers(1, &gridIbo_);
-    pointGridVao();
+    pointBakedLayout(gridVao_, gridVbo_, gridPaintVbo_, gridIbo_);
     return true;
 }
 
-// The grids' vertices are laid out as the baked town's.
-void ScenePass::pointGridVao() {
-    glBindVertexArray(gridVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, gridVbo_);
+// The baked town and the ground grids share one vertex layout.
+void ScenePass::pointBakedLayout(GLuint vao, GLuint vertices, GLuint paint, GLuint indices) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(BakedVertex), reinterpret_cast<void*>(offsetof(BakedVertex, normal)));
-    glBindBuffer(GL_ARRAY_BUFFER, gridPaintVbo_);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_HALF_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_HALF_FLOAT, GL_FALSE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, emission)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gridIbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, paint);
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 3, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, rgbe)));
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BakedPaint), reinterpret_cast<void*>(offsetof(BakedPaint, rgbe) + 3));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
     glBindVertexArray(0);
 }
 
@@ -467,7 +449,8 @@ size_t ScenePass::bakedVertexCount(const Shape& shape) {
 }
 
 ScenePass::BakedPaint ScenePass::paintOf(const Color& color, float emission) {
-    return {{glm::packHalf1x16(color.r), glm::packHalf1x16(color.g), glm::packHalf1x16(color.b)}, glm::packHalf1x16(emission)};
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {{byte(color.r), byte(color.g), byte(color.b), byte(emission)}};
 }
 
 std::pair<int, int> ScenePass::cellOf(const Vec3& p) {
@@ -691,7 +674,7 @@ void ScenePass::makeGrid(const Cell& cell) {
     append(gridVbo_, gridVertexCapacity_, gridVertexCount_, bakedVertices_.size(), sizeof(BakedVertex), bakedVertices_.data());
     append(gridPaintVbo_, paintCapacity, gridVertexCount_, bakedPaint_.size(), sizeof(BakedPaint), bakedPaint_.data());
     append(gridIbo_, gridIndexCapacity_, gridIndexCount_, gridIndices_.size(), sizeof(uint32_t), gridIndices_.data());
-    if (vbo != gridVbo_ || paint != gridPaintVbo_ || ibo != gridIbo_) pointGridVao();
+    if (vbo != gridVbo_ || paint != gridPaintVbo_ || ibo != gridIbo_) pointBakedLayout(gridVao_, gridVbo_, gridPaintVbo_, gridIbo_);
     cell.grid.first = static_cast<GLint>(gridIndexCount_);
     cell.grid.count = static_cast<GLsizei>(gridIndices_.size());
     gridVertexCount_ += bakedVertices_.size();
@@ -1056,6 +1039,9 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
         if (cellLamps_[c].vertices > 0 && !cell.gridMade) makeGrid(cell);
     }
     glBindVertexArray(bakedVao_);
+    // The baked town is in world space: the model matrix its arrays leave out is the identity.
+    for (GLuint row = 0; row < 4; ++row)
+        glVertexAttrib4f(2 + row, row == 0 ? 1.0f : 0.0f, row == 1 ? 1.0f : 0.0f, row == 2 ? 1.0f : 0.0f, row == 3 ? 1.0f : 0.0f);
     // Draws in a row that use the same program and lamps go out in one multi-draw call.
     const GlProgram* current = nullptr;
     uint32_t currentLamps = UINT32_MAX;
@@ -1071,7 +1057,7 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
     };
     auto draw = [&](const LampSplit& lamps, const Range& range) {
         if (range.count == 0) return;
-        const GlProgram& program = lit_[lamps.program].baked;
+        const GlProgram& program = lit_[lamps.program];
         if (&program != current || lamps.key != currentLamps) flush();
         if (&program != current) {
             program.use();
@@ -1273,24 +1259,23 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     Vec3 sunColor = mapLit ? Vec3(0) : sunColor_;
     // Every program gets the view; static cells pick theirs by the lamps that reach them
     // (drawStatic), moving shapes use one that holds all lamps.
-    for (LitPrograms& programs : lit_)
-        for (const GlProgram* program : {&programs.baked, &programs.instanced}) {
-            if (!program->id()) continue;
-            program->use();
-            glUniformMatrix4fv(program->uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-            glUniform3fv(program->uniform("uAmbient"), 1, &ambient[0]);
-            glUniform3fv(program->uniform("uSunDirection"), 1, &sunDirection_[0]);
-            glUniform3fv(program->uniform("uSunColor"), 1, &sunColor[0]);
-            glUniform3fv(program->uniform("uEye"), 1, &eye[0]);
-            glUniform3fv(program->uniform("uFogColor"), 1, &fogColor[0]);
-            glUniform2f(program->uniform("uFog"), fog.x, fog.y);
-        }
+    for (const GlProgram& program : lit_) {
+        if (!program.id()) continue;
+        program.use();
+        glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3fv(program.uniform("uAmbient"), 1, &ambient[0]);
+        glUniform3fv(program.uniform("uSunDirection"), 1, &sunDirection_[0]);
+        glUniform3fv(program.uniform("uSunColor"), 1, &sunColor[0]);
+        glUniform3fv(program.uniform("uEye"), 1, &eye[0]);
+        glUniform3fv(program.uniform("uFogColor"), 1, &fogColor[0]);
+        glUniform2f(program.uniform("uFog"), fog.x, fog.y);
+    }
     drawStatic(planes, viewProjection, eye, forward, !camera.orthographic, stats);
     // The town is most of a view's pixels: its threads draw it while this one sends the rest of
     // the frame, instead of waiting for the whole frame before they start.
     if (flushTown_) glFlush();
     LampSplit all = split((1u << viewLights_) - 1, false);
-    const GlProgram& moving = lit_[all.program].instanced;
+    const GlProgram& moving = lit_[all.program];
     moving.use();
     uploadLamps(moving, all);
     for (auto& m : meshes_) {

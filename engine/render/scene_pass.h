@@ -105,9 +105,10 @@ private:
         uint32_t normal; // x, y, z as signed 10-bit fractions (GL_INT_2_10_10_10_REV)
     };
     // Kept in a buffer of its own, so that a shape whose colour changes is repainted in place.
+    // Bytes: a shape's colour is flat and lies within 0..1, as its glow does (the shader clamps
+    // it), so eight bits each lose nothing that shows and halve what half floats took.
     struct BakedPaint {
-        uint16_t color[3]; // half floats, red green blue
-        uint16_t emission; // half float
+        uint8_t rgbe[4]; // red, green, blue, emission
     };
     static BakedPaint paintOf(const Color& color, float emission);
     struct Range {
@@ -261,22 +262,18 @@ private:
     void drawSprites(const GraphicsWorld& world, const Mat4& view, const Mat4& viewProjection, RenderStats& stats);
 
     TextureCache& textures_;
-    struct LitPrograms {
-        GlProgram instanced;
-        GlProgram baked;
-    };
-    // Lamp slots compiled in per pixel and per vertex; lit_ holds each pair (pixel-major), and a draw
-    // uses the smallest that holds its lamps.
+    // Lamp slots compiled in per pixel and per vertex; lit_ holds a program for each pair
+    // (pixel-major), and a draw uses the smallest that holds its lamps.
     static constexpr std::array<int, 2> kPixelLights{0, 1};
     static constexpr std::array<int, 2> kVertexLights{0, kMaxLights};
     Vec3 mainEye_{0};
     std::vector<std::pair<float, const Light*>> lamps_;
-    // Each pair is built when first needed: a day town never lights a lamp, and every program the
+    // Each is built when first needed: a day town never lights a lamp, and every program the
     // driver holds costs near a megabyte.
-    std::array<LitPrograms, kPixelLights.size() * kVertexLights.size()> lit_;
-    uint32_t litFailed_ = 0; // pairs whose build failed, by bit, so it is told once
+    std::array<GlProgram, kPixelLights.size() * kVertexLights.size()> lit_;
+    uint32_t litFailed_ = 0; // programs whose build failed, by bit, so it is told once
     bool buildLit(size_t index, std::string& error);
-    // Builds the pairs any view of this frame may use: those of `all` lamps and of any fewer.
+    // Builds the programs any view of this frame may use: those of `all` lamps and of any fewer.
     void buildLitUpTo(const LampSplit& all);
     GlProgram sky_;
     GlProgram sprite_;
@@ -328,7 +325,7 @@ private:
     size_t gridVertexCount_ = 0, gridIndexCount_ = 0;       // in use
     size_t gridVertexCapacity_ = 0, gridIndexCapacity_ = 0; // allocated
     void makeGrid(const Cell& cell);
-    void pointGridVao();
+    static void pointBakedLayout(GLuint vao, GLuint vertices, GLuint paint, GLuint indices);
     const GraphicsWorld* world_ = nullptr;
 
     // Scratch of one view's culling.
