@@ -82,29 +82,16 @@ void SettingsPanel::changed() {
     show();
 }
 
-void SettingsPanel::SoundLouder() {
+void SettingsPanel::stepVolume(int Settings::*volume, int by) {
     auto& s = Settings::of(gameObject().runtime());
-    s.soundVolume = std::min(100, s.soundVolume + kVolumeStep);
+    s.*volume = std::clamp(s.*volume + by, 0, 100);
     changed();
 }
 
-void SettingsPanel::SoundQuieter() {
-    auto& s = Settings::of(gameObject().runtime());
-    s.soundVolume = std::max(0, s.soundVolume - kVolumeStep);
-    changed();
-}
-
-void SettingsPanel::MusicLouder() {
-    auto& s = Settings::of(gameObject().runtime());
-    s.musicVolume = std::min(100, s.musicVolume + kVolumeStep);
-    changed();
-}
-
-void SettingsPanel::MusicQuieter() {
-    auto& s = Settings::of(gameObject().runtime());
-    s.musicVolume = std::max(0, s.musicVolume - kVolumeStep);
-    changed();
-}
+void SettingsPanel::SoundLouder() { stepVolume(&Settings::soundVolume, kVolumeStep); }
+void SettingsPanel::SoundQuieter() { stepVolume(&Settings::soundVolume, -kVolumeStep); }
+void SettingsPanel::MusicLouder() { stepVolume(&Settings::musicVolume, kVolumeStep); }
+void SettingsPanel::MusicQuieter() { stepVolume(&Settings::musicVolume, -kVolumeStep); }
 
 void SettingsPanel::ToggleFullscreen() {
     auto& s = Settings::of(gameObject().runtime());

@@ -12,6 +12,8 @@ class Text;
 
 namespace game {
 
+struct Settings;
+
 // The settings panel of the main menu and of the pause panel: each button changes one setting,
 // which is stored and applied at once, and the labels show the values in force. A key button
 // waits for the next key pressed and gives it to its action (an action that had that key takes
@@ -61,6 +63,8 @@ public:
     static void reflect(engine::Reflector<SettingsPanel>& r);
 
 private:
+    // Moves one of the two volumes by `by`, within silent (0) and full (100).
+    void stepVolume(int Settings::*volume, int by);
     void changed();
     void show();
 

@@ -31,6 +31,35 @@ protected:
     }
 };
 
+// Each volume button moves its own volume a step and stores it, and stops at silent and at full.
+TEST_F(SettingsPanelTest, VolumeButtonsStepTheirVolumeWithinSilentAndFull) {
+    struct Case {
+        const char* name;
+        void (SettingsPanel::*press)();
+        int from, to;
+        int Settings::*moved;
+        int Settings::*untouched;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"sound louder", &SettingsPanel::SoundLouder, 50, 60, &Settings::soundVolume, &Settings::musicVolume, "settingsSoundVolume"},
+        {"sound louder at full", &SettingsPanel::SoundLouder, 95, 100, &Settings::soundVolume, &Settings::musicVolume, "settingsSoundVolume"},
+        {"sound quieter at silent", &SettingsPanel::SoundQuieter, 0, 0, &Settings::soundVolume, &Settings::musicVolume, "settingsSoundVolume"},
+        {"music quieter", &SettingsPanel::MusicQuieter, 50, 40, &Settings::musicVolume, &Settings::soundVolume, "settingsMusicVolume"},
+        {"music quieter near silent", &SettingsPanel::MusicQuieter, 5, 0, &Settings::musicVolume, &Settings::soundVolume, "settingsMusicVolume"},
+        {"music louder at full", &SettingsPanel::MusicLouder, 100, 100, &Settings::musicVolume, &Settings::soundVolume, "settingsMusicVolume"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.*c.moved = c.from;
+        settings.*c.untouched = 70;
+        (panel.*c.press)();
+        EXPECT_EQ(settings.*c.moved, c.to);
+        EXPECT_EQ(settings.*c.untouched, 70);
+        EXPECT_EQ(engine::Prefs::getInt(c.key), c.to);
+    }
+}
+
 // A key button takes the next key a keyboard can bind; an action that had it gets the old key,
 // so no two actions share one; Escape gives up and the fixed keys are passed over.
 TEST_F(SettingsPanelTest, RebindingTakesTheNextBindableKeyAndSwapsAClash) {
