@@ -400,8 +400,11 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     const auto& shapes = world.staticShapes();
     bakedShapes_.assign(shapes.size(), BakedShape{});
     gatherCovers(shapes);
+    // Planes are cut into their pieces once, here, and baked from these cuts below.
+    groundRects_.clear();
+    planeRects_.assign(shapes.size(), {});
     size_t vertices = 0;
-    for (const Shape* shape : shapes) vertices += bakedVertexCount(*shape);
+    for (size_t i = 0; i < shapes.size(); ++i) vertices += bakedVertexCount(*shapes[i], planeRects_[i]);
     bakedVertices_.reserve(vertices);
     bakedPaint_.reserve(vertices);
     std::map<std::pair<int, int>, CellTriangles> byCell;
@@ -411,12 +414,13 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
         record.first = bakedVertices_.size();
         record.color = shape.drawColor();
         record.emission = shape.drawEmission();
-        Placement place{shape.transform().localToWorld(), {}};
-        place.normals = glm::transpose(glm::inverse(glm::mat3(place.model)));
+        Placement place(shape.transform().localToWorld());
         if (shape.mesh == MeshKind::Plane) bakePlane(place, record, i, byCell);
         else bakeSolid(shape, place, record, byCell[cellOf(shape.transform().position())]);
         record.count = bakedVertices_.size() - record.first;
     }
+    std::vector<GroundRect>().swap(groundRects_);
+    std::vector<std::pair<size_t, size_t>>().swap(planeRects_);
     ENGINE_ASSERT(bakedVertices_.size() == vertices, "the baked town's vertices were counted wrong");
     size_t indices = 0;
     for (const auto& [key, t] : byCell) {
@@ -436,12 +440,13 @@ bool ScenePass::hasCoarseCuts(MeshKind kind) const {
     return coarseMeshData_[static_cast<size_t>(kind)].indices.size() < meshData_[static_cast<size_t>(kind)].indices.size();
 }
 
-size_t ScenePass::bakedVertexCount(const Shape& shape) {
+size_t ScenePass::bakedVertexCount(const Shape& shape, std::pair<size_t, size_t>& rects) {
     auto kind = static_cast<size_t>(shape.mesh);
     if (shape.mesh == MeshKind::Plane) {
-        Mat4 model = shape.transform().localToWorld();
-        cutPlane(model, groundRects_);
-        return groundRects_.size() * meshData_[kind].vertices.size();
+        rects.first = groundRects_.size();
+        cutPlane(shape.transform().localToWorld(), groundRects_);
+        rects.second = groundRects_.size() - rects.first;
+        return rects.second * meshData_[kind].vertices.size();
     }
     size_t count = meshData_[kind].vertices.size();
     if (hasCoarseCuts(shape.mesh)) count += coarseMeshData_[kind].vertices.size() + distantMeshData_[kind].vertices.size();
@@ -494,7 +499,6 @@ bool ScenePass::facesUp(const Mat4& model) const {
 
 // The unit plane spans -5..5 in X and Z.
 void ScenePass::cutPlane(const Mat4& model, std::vector<GroundRect>& out) {
-    out.clear();
     float sizeX = glm::length(Vec3(model[0])) * 10, sizeZ = glm::length(Vec3(model[2])) * 10;
     planeCovers_.clear();
     if (sizeX > 0 && sizeZ > 0 && facesUp(model)) {
@@ -599,10 +603,11 @@ void ScenePass::bakePlane(const Placement& place, const BakedShape& record, size
     if (sizeX > 0 && sizeZ > 0 && facesUp(model))
         floors_.push_back({Vec3(model[3]), Vec3(model[0]) * (10 / sizeX), Vec3(model[2]) * (10 / sizeZ), sizeX / 2, sizeZ / 2,
                            shapeIndex});
-    cutPlane(model, groundRects_);
     GroundPiece* piece = nullptr;
     int pieceIndex = -1;
-    for (const GroundRect& r : groundRects_) {
+    const auto [first, count] = planeRects_[shapeIndex];
+    for (size_t k = first; k < first + count; ++k) {
+        const GroundRect& r = groundRects_[k];
         if (r.piece != pieceIndex) {
             pieceIndex = r.piece;
             Vec3 centre(model * Vec4(r.pieceCentre.x, 0, r.pieceCentre.y, 1));
@@ -631,8 +636,7 @@ void ScenePass::makeGrid(const Cell& cell) {
     for (size_t g = cell.gridSources.first; g < cell.gridSources.first + cell.gridSources.count; ++g) {
         const GridSource& source = gridSources_[g];
         const BakedShape& record = bakedShapes_[source.shape];
-        Placement place{shapes[source.shape]->transform().localToWorld(), {}};
-        place.normals = glm::transpose(glm::inverse(glm::mat3(place.model)));
+        Placement place(shapes[source.shape]->transform().localToWorld());
         auto [x0, x1, z0, z1] = std::array{source.rect.x, source.rect.y, source.rect.z, source.rect.w};
         int gx = source.gx, gz = source.gz;
         auto first = bakedVertices_.size();

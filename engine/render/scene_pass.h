@@ -216,6 +216,8 @@ private:
     };
     // A static shape's place in the world, for its vertices and its normals.
     struct Placement {
+        explicit Placement(const Mat4& localToWorld)
+            : model(localToWorld), normals(glm::transpose(glm::inverse(glm::mat3(localToWorld)))) {}
         Mat4 model;
         glm::mat3 normals;
     };
@@ -228,7 +230,7 @@ private:
         int piece;
     };
     bool facesUp(const Mat4& model) const;
-    // A plane's pieces of at most a cell, less what the covers hide of them.
+    // A plane's pieces of at most a cell, less what the covers hide of them, added to `out`.
     void cutPlane(const Mat4& model, std::vector<GroundRect>& out);
     // The rectangles of one piece that no cover over its plane hides, each grown by kCoverOverlap.
     void uncovered(const Vec4& piece, Vec2 margin, int index, std::vector<GroundRect>& out) const;
@@ -236,8 +238,9 @@ private:
     static std::pair<int, int> gridOf(const Mat4& model, const GroundRect& r);
     // Whether a mesh kind has cuts of its own for the middle distance and the far one.
     bool hasCoarseCuts(MeshKind kind) const;
-    // The vertices the bake emits for a static shape, so that its buffers are sized once.
-    size_t bakedVertexCount(const Shape& shape);
+    // The vertices the bake emits for a static shape, so that its buffers are sized once. A plane is
+    // cut into its pieces here, onto groundRects_, and `rects` tells which of them are its own.
+    size_t bakedVertexCount(const Shape& shape, std::pair<size_t, size_t>& rects);
     static std::pair<int, int> cellOf(const Vec3& p);
     // One vertex of a shape, in world space with the shape's colour.
     void emit(const Placement& place, const BakedShape& record, const Vec3& local, const Vec3& normal);
@@ -299,7 +302,8 @@ private:
     // Scratch of a bake: the covers, those over the plane being cut, and its rectangles.
     std::vector<Cover> covers_;
     std::vector<Vec4> planeCovers_; // x0, x1, z0, z1 in the plane's mesh coordinates
-    std::vector<GroundRect> groundRects_;
+    std::vector<GroundRect> groundRects_;                  // every plane's pieces, while the town is baked
+    std::vector<std::pair<size_t, size_t>> planeRects_;    // each static shape's first piece and count there
     OcclusionBuffer occlusion_;
     std::vector<std::pair<float, const Cell*>> visibleCells_;
     std::vector<LampSplit> cellLamps_;
