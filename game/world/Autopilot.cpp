@@ -12,24 +12,10 @@
 #include "game/state/GameManager.h"
 #include "game/world/DrivingRoute.h"
 #include "game/world/PlayerController.h"
+#include "game/world/route_geometry.h"
 
 namespace game {
 namespace {
-
-engine::Vec3 flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
-
-// Where along segment a-b (0..1, unclamped) the point p lies, on the ground plane.
-float along(const engine::Vec3& a, const engine::Vec3& b, const engine::Vec3& p) {
-    engine::Vec3 ab = flat(b - a);
-    float len2 = glm::dot(ab, ab);
-    return len2 > 0 ? glm::dot(flat(p - a), ab) / len2 : 1.0f;
-}
-
-// Ground distance from p to the segment a-b.
-float distanceToSegment(const engine::Vec3& a, const engine::Vec3& b, const engine::Vec3& p) {
-    float t = std::clamp(along(a, b, p), 0.0f, 1.0f);
-    return glm::length(flat(p - (a + (b - a) * t)));
-}
 
 // Further than a bus moves in one frame at any speed it can reach: the bus was placed, not driven.
 constexpr float kPlacedJump = 5.0f;
@@ -96,8 +82,7 @@ void Autopilot::update() {
 engine::Vec3 Autopilot::pointAhead(const DrivingRoute& route, const engine::Vec3& from, float distance) const {
     const auto& p = route.points;
     size_t s = segment_;
-    float t = std::clamp(along(p[s], p[s + 1], from), 0.0f, 1.0f);
-    engine::Vec3 at = p[s] + (p[s + 1] - p[s]) * t;
+    engine::Vec3 at = nearestOnSegment(p[s], p[s + 1], from);
     for (;;) {
         float left = glm::length(flat(p[s + 1] - at));
         if (distance <= left || s + 2 >= p.size()) {
@@ -116,17 +101,11 @@ engine::Vec3 Autopilot::pointAhead(const DrivingRoute& route, const engine::Vec3
 void Autopilot::followSegment(const DrivingRoute& route, const engine::Vec3& pos) {
     const auto& p = route.points;
     if (!placed_ || glm::length(flat(pos - lastPos_)) > kPlacedJump) {
-        segment_ = 0;
-        float nearest = distanceToSegment(p[0], p[1], pos);
-        for (size_t s = 1; s + 1 < p.size(); ++s)
-            if (float d = distanceToSegment(p[s], p[s + 1], pos); d < nearest) {
-                nearest = d;
-                segment_ = s;
-            }
+        segment_ = nearestOnRoute(p, pos).segment;
         placed_ = true;
     }
     lastPos_ = pos;
-    while (segment_ + 2 < p.size() && along(p[segment_], p[segment_ + 1], pos) >= 1.0f) ++segment_;
+    while (segment_ + 2 < p.size() && fractionAlong(p[segment_], p[segment_ + 1], pos) >= 1.0f) ++segment_;
 }
 
 void Autopilot::drive(engine::VehicleController& bus, const DrivingRoute& route) {

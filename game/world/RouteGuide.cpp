@@ -1,6 +1,5 @@
 #include "game/world/RouteGuide.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +13,7 @@
 #include "game/world/ParkingPoints.h"
 #include "game/world/PlayerController.h"
 #include "game/world/checkPoints.h"
+#include "game/world/route_geometry.h"
 
 namespace game {
 namespace {
@@ -23,37 +23,25 @@ using engine::Vec3;
 // Smaller bends are kinks in the road, not turns a driver has to choose.
 constexpr float kTurnCos = 0.866f; // cos 30°
 
-Vec3 flat(const Vec3& v) { return {v.x, 0, v.z}; }
-
 // A goal this far behind the bus along the route counts as passed: the bus's middle is past a
 // checkpoint's line while its rear is still in the gate.
 constexpr float kPassedGoal = 3.0f;
 
 float headingOf(const Vec3& d) { return glm::degrees(std::atan2(d.x, d.z)); }
 
-struct LegPoint {
-    size_t segment = 0; // the leg nearest to the point
-    float along = 0;    // how far along the route the point's foot on that leg lies
-};
-
-LegPoint nearestLeg(const std::vector<Vec3>& points, const Vec3& at) {
-    LegPoint nearest;
-    float best = std::numeric_limits<float>::max();
-    float start = 0;
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        Vec3 a = flat(points[i]), b = flat(points[i + 1]);
-        Vec3 ab = b - a;
-        float len2 = glm::dot(ab, ab);
-        float t = len2 > 0 ? std::clamp(glm::dot(flat(at) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        float d = glm::length(flat(at) - (a + ab * t));
-        float len = std::sqrt(len2);
-        if (d < best) {
-            best = d;
-            nearest = {i, start + t * len};
+// Of goals given by how far along the route each lies, the index of the one nearest ahead of a bus
+// `bus` metres along it; -1 when every goal is behind.
+int nearestAhead(float bus, const std::vector<float>& goals) {
+    int next = -1;
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < goals.size(); ++i) {
+        float ahead = goals[i] - bus;
+        if (ahead > -kPassedGoal && ahead < nearest) {
+            nearest = ahead;
+            next = static_cast<int>(i);
         }
-        start += len;
     }
-    return nearest;
+    return next;
 }
 
 engine::Shape& addBox(engine::GameObject& parent, const char* name, const Vec3& local, const Vec3& euler,
@@ -77,7 +65,7 @@ engine::Shape& addBox(engine::GameObject& parent, const char* name, const Vec3& 
 
 int RouteGuide::nextTurn(const std::vector<Vec3>& points, const Vec3& at) {
     if (points.size() < 3) return -1;
-    for (size_t i = nearestLeg(points, at).segment + 1; i + 1 < points.size(); ++i) {
+    for (size_t i = nearestOnRoute(points, at).segment + 1; i + 1 < points.size(); ++i) {
         Vec3 in = flat(points[i] - points[i - 1]), out = flat(points[i + 1] - points[i]);
         if (glm::length(in) < 1e-3f || glm::length(out) < 1e-3f) continue;
         if (glm::dot(glm::normalize(in), glm::normalize(out)) < kTurnCos) return static_cast<int>(i);
@@ -87,17 +75,9 @@ int RouteGuide::nextTurn(const std::vector<Vec3>& points, const Vec3& at) {
 
 int RouteGuide::nextGoal(const std::vector<Vec3>& points, const std::vector<Vec3>& goals, const Vec3& at) {
     if (points.size() < 2) return -1;
-    float bus = nearestLeg(points, at).along;
-    int next = -1;
-    float nearest = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < goals.size(); ++i) {
-        float ahead = nearestLeg(points, goals[i]).along - bus;
-        if (ahead > -kPassedGoal && ahead < nearest) {
-            nearest = ahead;
-            next = static_cast<int>(i);
-        }
-    }
-    return next;
+    std::vector<float> along;
+    for (const Vec3& goal : goals) along.push_back(nearestOnRoute(points, goal).along);
+    return nearestAhead(nearestOnRoute(points, at).along, along);
 }
 
 void RouteGuide::update() {
@@ -150,9 +130,19 @@ void RouteGuide::showGoal(const DrivingRoute& route, const Vec3& bus) {
     if (!markerObject) return;
     // goals that are switched off (a stop not yet open, a bay of the other mode) are no goal yet
     std::vector<Vec3> places;
-    for (const auto& ref : goals_)
-        if (engine::GameObject* goal = ref.get(); goal && goal->activeInHierarchy()) places.push_back(goal->transform().position());
-    int next = nextGoal(route.points, places, bus);
+    std::vector<float> along;
+    for (Goal& goal : goals_) {
+        engine::GameObject* object = goal.object.get();
+        if (!object || !object->activeInHierarchy()) continue;
+        Vec3 at = object->transform().position();
+        if (at != goal.at) {
+            goal.at = at;
+            goal.along = nearestOnRoute(route.points, at).along;
+        }
+        places.push_back(at);
+        along.push_back(goal.along);
+    }
+    int next = route.points.size() < 2 ? -1 : nearestAhead(nearestOnRoute(route.points, bus).along, along);
     bool show = false;
     if (next >= 0) {
         Vec3 goal = places[static_cast<size_t>(next)];
@@ -207,8 +197,12 @@ void RouteGuide::build(const DrivingRoute& route) {
     // the level holds the route beside its checkpoints and stopping points
     const engine::Transform* levelRoot = route.transform().parent();
     const engine::GameObject& level = levelRoot ? levelRoot->gameObject() : route.gameObject();
-    for (checkPoints* c : level.getComponentsInChildren<checkPoints>(true)) goals_.emplace_back(&c->gameObject());
-    for (ParkingPoints* p : level.getComponentsInChildren<ParkingPoints>(true)) goals_.emplace_back(&p->gameObject());
+    auto addGoal = [&](engine::GameObject& goal) {
+        Vec3 at = goal.transform().position();
+        goals_.push_back({&goal, at, nearestOnRoute(route.points, at).along});
+    };
+    for (checkPoints* c : level.getComponentsInChildren<checkPoints>(true)) addGoal(c->gameObject());
+    for (ParkingPoints* p : level.getComponentsInChildren<ParkingPoints>(true)) addGoal(p->gameObject());
 }
 
 void RouteGuide::clear() {

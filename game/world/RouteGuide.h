@@ -59,8 +59,16 @@ private:
     engine::Ref<engine::GameObject> line_;
     engine::Ref<engine::GameObject> arrow_;
     engine::Ref<engine::GameObject> marker_;
-    // the level's checkpoints and stopping points, found once when its route is shown
-    std::vector<engine::Ref<engine::GameObject>> goals_;
+    // The level's checkpoints and stopping points, found once when its route is shown, each with
+    // how far along the route it lies from where it stood then. Goals stand still through a level,
+    // so that is worked out again only for one that has moved. The route's points count as fixed
+    // once shown, as the line drawn from them does.
+    struct Goal {
+        engine::Ref<engine::GameObject> object;
+        engine::Vec3 at{};
+        float along = 0;
+    };
+    std::vector<Goal> goals_;
 };
 
 } // namespace game

@@ -181,6 +181,32 @@ TEST_F(RouteGuideTest, PointsDownAtTheNextCheckpointOrStop) {
     EXPECT_NEAR(guide.marker()->transform().position().z, 60, 0.01) << "once open, the stop comes first";
 }
 
+// Where a goal lies along the route is kept from frame to frame; a goal moved during the level is
+// taken where it now stands.
+TEST_F(RouteGuideTest, FollowsAGoalThatIsMoved) {
+    auto& root = scene.createObject("Level1");
+    level("Route", kRoute).transform().setParent(&root.transform(), false);
+    auto goal = [&](const char* name, Vec3 at) -> engine::GameObject& {
+        auto& o = scene.createObject(name);
+        o.transform().setParent(&root.transform(), false);
+        o.transform().setPosition(at);
+        o.addComponent<checkPoints>();
+        return o;
+    };
+    engine::GameObject& moved = goal("Moved", {100, 0, 7});
+    goal("Stays", {180, 0, 60});
+    auto& guide = scene.createObject("Guide").addComponent<RouteGuide>();
+    bus({150, 1, 11});
+    rt.step(2);
+    ASSERT_TRUE(guide.marker() && guide.marker()->activeSelf());
+    EXPECT_NEAR(guide.marker()->transform().position().z, 60, 0.01) << "the first goal is behind the bus";
+
+    moved.transform().setPosition({180, 0, 40});
+    rt.step(1);
+    ASSERT_TRUE(guide.marker()->activeSelf());
+    EXPECT_NEAR(guide.marker()->transform().position().z, 40, 0.01) << "moved round the corner, it comes first";
+}
+
 // The way shows while the player drives: not under the objective before the drive, nor once the
 // level is won or failed, when nothing is left to point at.
 TEST_F(RouteGuideTest, ShowsTheWayOnlyWhileThePlayerDrives) {
