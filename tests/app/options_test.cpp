@@ -25,6 +25,7 @@ struct BadOption {
     std::vector<std::string> args;
     std::string message;
 };
+void PrintTo(const BadOption& c, std::ostream* os) { *os << ::testing::PrintToString(c.args); }
 
 class BadOptions : public ::testing::TestWithParam<BadOption> {};
 

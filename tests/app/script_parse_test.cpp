@@ -66,6 +66,7 @@ struct BadLine {
     std::string text;
     std::string message;
 };
+void PrintTo(const BadLine& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
 
 class BadScripts : public ScriptParse, public ::testing::WithParamInterface<BadLine> {};
 

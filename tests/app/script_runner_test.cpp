@@ -95,6 +95,7 @@ struct FailingStep {
     std::string script;
     std::string failure;
 };
+void PrintTo(const FailingStep& c, std::ostream* os) { *os << ::testing::PrintToString(c.script); }
 
 class FailingSteps : public ScriptFixture, public ::testing::WithParamInterface<FailingStep> {};
 

@@ -28,6 +28,7 @@ struct Mode {
     const char* name;
     const char* start;
 };
+void PrintTo(const Mode& c, std::ostream* os) { *os << c.name; }
 
 class LevelMemory : public ::testing::TestWithParam<Mode> {
 protected:

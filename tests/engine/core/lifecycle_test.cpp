@@ -39,6 +39,7 @@ struct LifecycleCase {
     std::function<void(Runtime&, GameObject& parent, GameObject& child)> act;
     std::vector<std::string> expected;
 };
+void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
 
 class LifecycleTable : public ::testing::TestWithParam<LifecycleCase> {};
 

@@ -75,6 +75,7 @@ struct ScaleCase {
     bool scaledFires;
     bool realFires;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "time scale " << c.scale; }
 
 class TimeScaleTable : public ::testing::TestWithParam<ScaleCase> {};
 

@@ -168,6 +168,7 @@ struct EulerCase {
     Vec3 in;
     Vec3 out;
 };
+void PrintTo(const EulerCase& c, std::ostream* os) { *os << c.in.x << " " << c.in.y << " " << c.in.z; }
 
 class EulerTable : public ::testing::TestWithParam<EulerCase> {};
 

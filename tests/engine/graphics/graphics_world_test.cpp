@@ -19,6 +19,7 @@ struct CameraCase {
     int minimapUses; // index of the camera a minimap shows, -1 none
     int expected;    // index of the main camera, -1 none
 };
+void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
 
 class MainCameraTest : public ::testing::TestWithParam<CameraCase> {};
 

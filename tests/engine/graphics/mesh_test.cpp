@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/graphics/mesh.h"
 
@@ -12,6 +13,11 @@ struct MeshCase {
     Vec3 min, max;
     bool closed;
 };
+void PrintTo(const MeshCase& c, std::ostream* os) {
+    constexpr const char* kNames[] = {"box", "cylinder", "capsule", "sphere", "plane"};
+    static_assert(std::size(kNames) == kMeshKindCount);
+    *os << kNames[static_cast<int>(c.kind)];
+}
 
 class MeshTest : public ::testing::TestWithParam<MeshCase> {};
 

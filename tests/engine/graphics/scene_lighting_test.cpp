@@ -61,6 +61,7 @@ struct StackCase {
     const char* name;
     std::vector<Move> moves;
 };
+void PrintTo(const StackCase& c, std::ostream* os) { *os << c.name; }
 
 class SceneLightingStack : public SceneLightingTest, public ::testing::WithParamInterface<StackCase> {};
 

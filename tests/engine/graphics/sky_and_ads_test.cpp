@@ -44,6 +44,9 @@ struct BannerCase {
     ads::AdSize size;
     Rect expected; // on a 1280×720 screen: 1 pixel per dp
 };
+void PrintTo(const BannerCase& c, std::ostream* os) {
+    *os << c.expected.size.x << "x" << c.expected.size.y << " at " << c.expected.min.x << "," << c.expected.min.y;
+}
 
 class BannerRectTest : public ::testing::TestWithParam<BannerCase> {};
 

@@ -20,6 +20,7 @@ struct Case {
     Vec3 lo, hi; // the region tested, near a wall 20..22 m ahead, 20 m wide, from 15 m below the eye to 5 m above
     bool hidden;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class Occlusion : public ::testing::TestWithParam<Case> {};
 

@@ -83,6 +83,7 @@ struct Blocker {
     AdFormat format;
     std::function<void(AdsRig&)> show;
 };
+void PrintTo(const Blocker& c, std::ostream* os) { *os << c.name; }
 
 class BlockedFirstShow : public ::testing::TestWithParam<Blocker> {};
 
@@ -146,6 +147,7 @@ struct AgeCase {
     std::chrono::system_clock::duration age;
     bool shown;
 };
+void PrintTo(const AgeCase& c, std::ostream* os) { *os << c.name; }
 
 class Expiry : public ::testing::TestWithParam<AgeCase> {};
 

@@ -23,6 +23,7 @@ struct BannerKind {
     std::string lines; // the start of every line it writes
     std::string loaded, failed, retry, closed;
 };
+void PrintTo(const BannerKind& c, std::ostream* os) { *os << c.name; }
 
 const BannerKind kKinds[] = {
     {"Banner", "banner", AdSize::smartBanner(),

@@ -90,6 +90,7 @@ struct AdapterCase {
     AdapterState state;
     std::vector<std::string> lines;
 };
+void PrintTo(const AdapterCase& c, std::ostream* os) { *os << c.name; }
 
 class AdapterLines : public ::testing::TestWithParam<AdapterCase> {};
 

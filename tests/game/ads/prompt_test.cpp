@@ -87,6 +87,7 @@ struct DeclineCase {
     bool interstitialLoaded;
     bool interstitialShown;
 };
+void PrintTo(const DeclineCase& c, std::ostream* os) { *os << c.name; }
 
 class Decline : public ::testing::TestWithParam<DeclineCase> {};
 

@@ -20,6 +20,7 @@ struct Format {
     std::function<void(AdsRig&, std::function<void()>)> show;
     std::string rewardLine, closeLine;
 };
+void PrintTo(const Format& c, std::ostream* os) { *os << c.name; }
 
 const Format kFormats[] = {
     {"Rewarded", AdFormat::Rewarded, "reward",
@@ -40,6 +41,7 @@ struct ContractCase {
     bool shown;
     int rewards;
 };
+void PrintTo(const ContractCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardContract : public ::testing::TestWithParam<std::tuple<Format, ContractCase>> {};
 
@@ -122,6 +124,7 @@ struct InterstitialCase {
     const char* name;
     std::function<void(AdsRig&)> setup;
 };
+void PrintTo(const InterstitialCase& c, std::ostream* os) { *os << c.name; }
 
 class InterstitialNotReady : public ::testing::TestWithParam<InterstitialCase> {};
 

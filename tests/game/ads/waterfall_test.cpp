@@ -79,6 +79,7 @@ struct WaterfallCase {
     int indexAfter;
     bool exhausted; // the next restart request loads the first id again
 };
+void PrintTo(const WaterfallCase& c, std::ostream* os) { *os << c.kind->name << " " << c.fills; }
 
 std::string caseName(const ::testing::TestParamInfo<WaterfallCase>& info) {
     return std::string(info.param.kind->name) + "_" + info.param.fills;
@@ -198,6 +199,7 @@ struct SampleCase {
     const Kind* kind;
     std::string unit;
 };
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.kind->name; }
 
 class TestMode : public ::testing::TestWithParam<SampleCase> {};
 

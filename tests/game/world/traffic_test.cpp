@@ -133,6 +133,7 @@ struct RamCase {
     const char* tag;
     bool destroyed;
 };
+void PrintTo(const RamCase& c, std::ostream* os) { *os << "mode " << c.mode << " " << c.tag; }
 
 // One world per case: a car left over from one ram cannot be hit by the next.
 class RamTable : public RamTest, public ::testing::WithParamInterface<RamCase> {};

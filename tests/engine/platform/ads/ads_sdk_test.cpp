@@ -26,6 +26,7 @@ struct FillCase {
     std::string expectError;
     int frameOfAnswer; // headless frame at which the answer arrives
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class FillTable : public ::testing::TestWithParam<FillCase> {};
 
@@ -146,6 +147,7 @@ struct RewardOrderCase {
     bool rewardAfterClose;
     std::vector<std::string> expected;
 };
+void PrintTo(const RewardOrderCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardOrder : public ::testing::TestWithParam<RewardOrderCase> {};
 
