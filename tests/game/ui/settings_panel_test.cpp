@@ -35,25 +35,29 @@ protected:
 TEST_F(SettingsPanelTest, VolumeButtonsStepTheirVolumeWithinSilentAndFull) {
     struct Case {
         const char* name;
-        void (SettingsPanel::*press)();
+        void (*press)(SettingsPanel&);
         int from, to;
         int Settings::*moved;
         int Settings::*untouched;
         const char* key;
     };
+    auto soundLouder = [](SettingsPanel& p) { p.SoundLouder(); };
+    auto soundQuieter = [](SettingsPanel& p) { p.SoundQuieter(); };
+    auto musicLouder = [](SettingsPanel& p) { p.MusicLouder(); };
+    auto musicQuieter = [](SettingsPanel& p) { p.MusicQuieter(); };
     const Case cases[] = {
-        {"sound louder", &SettingsPanel::SoundLouder, 50, 60, &Settings::soundVolume, &Settings::musicVolume, "settingsSoundVolume"},
-        {"sound louder at full", &SettingsPanel::SoundLouder, 95, 100, &Settings::soundVolume, &Settings::musicVolume, "settingsSoundVolume"},
-        {"sound quieter at silent", &SettingsPanel::SoundQuieter, 0, 0, &Settings::soundVolume, &Settings::musicVolume, "settingsSoundVolume"},
-        {"music quieter", &SettingsPanel::MusicQuieter, 50, 40, &Settings::musicVolume, &Settings::soundVolume, "settingsMusicVolume"},
-        {"music quieter near silent", &SettingsPanel::MusicQuieter, 5, 0, &Settings::musicVolume, &Settings::soundVolume, "settingsMusicVolume"},
-        {"music louder at full", &SettingsPanel::MusicLouder, 100, 100, &Settings::musicVolume, &Settings::soundVolume, "settingsMusicVolume"},
+        {"sound louder", soundLouder, 50, 60, &Settings::soundVolume, &Settings::musicVolume, "settingsSoundVolume"},
+        {"sound louder at full", soundLouder, 95, 100, &Settings::soundVolume, &Settings::musicVolume, "settingsSoundVolume"},
+        {"sound quieter at silent", soundQuieter, 0, 0, &Settings::soundVolume, &Settings::musicVolume, "settingsSoundVolume"},
+        {"music quieter", musicQuieter, 50, 40, &Settings::musicVolume, &Settings::soundVolume, "settingsMusicVolume"},
+        {"music quieter near silent", musicQuieter, 5, 0, &Settings::musicVolume, &Settings::soundVolume, "settingsMusicVolume"},
+        {"music louder at full", musicLouder, 100, 100, &Settings::musicVolume, &Settings::soundVolume, "settingsMusicVolume"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings.*c.moved = c.from;
         settings.*c.untouched = 70;
-        (panel.*c.press)();
+        c.press(panel);
         EXPECT_EQ(settings.*c.moved, c.to);
         EXPECT_EQ(settings.*c.untouched, 70);
         EXPECT_EQ(engine::Prefs::getInt(c.key), c.to);
