@@ -15,10 +15,11 @@
 namespace game::testing {
 namespace {
 
+// A level by its start argument (mode, level, bus) and its name in test listings.
 struct LevelCase {
     std::string start;
     std::string level;
-    bool racing;
+    GameMode mode;
 };
 
 // Names the case in test listings by its start argument.
@@ -66,7 +67,7 @@ TEST_P(AutopilotLevelTest, DrivesTheRouteToTheCompletePanel) {
     EXPECT_EQ(bus.headlighton, constant::additiveSceneDayNightIndex == kNightEnvironment) << "lights on at night only";
     // seat-belt checks paid 100 each on top of the level reward
     EXPECT_GE(constant::getPrefValue(constant::coins) - coins, 100 * beltChecks + 140);
-    if (c.racing) {
+    if (c.mode == kRacing) {
         EXPECT_TRUE(GameManager::instance->isComplete) << "the player's bus arrived first";
         PlayerController* rival = GameManager::instance->opponentController.get();
         ASSERT_NE(rival, nullptr);
@@ -79,19 +80,12 @@ TEST_P(AutopilotLevelTest, DrivesTheRouteToTheCompletePanel) {
     EXPECT_TRUE(active("Canvas/LevelCompletePanel"));
 }
 
-struct LightsCase {
-    std::string start;
-    std::string level;
-    bool night;
-};
-
-void PrintTo(const LightsCase& c, std::ostream* out) { *out << c.start; }
-
-class AutopilotLightsTest : public GameplayTest, public ::testing::WithParamInterface<LightsCase> {};
+class AutopilotLightsTest : public GameplayTest, public ::testing::WithParamInterface<LevelCase> {};
 
 // A driver at night drives with the headlights on, and switches them back on when they go off.
 TEST_P(AutopilotLightsTest, HeadlightsAreOnOnlyAtNight) {
-    const LightsCase& c = GetParam();
+    const LevelCase& c = GetParam();
+    bool night = c.mode == kCareerNight;
     open(c.start);
     enableAutopilot(rt);
     GamePlay& g = gameplay();
@@ -101,10 +95,10 @@ TEST_P(AutopilotLightsTest, HeadlightsAreOnOnlyAtNight) {
     PlayerController& bus = *GameManager::instance->playerController;
     auto* lamps = bus.gameObject().getComponentInChildren<VehicleLamps>();
     ASSERT_NE(lamps, nullptr);
-    EXPECT_EQ(bus.headlighton, c.night);
-    EXPECT_EQ(lamps->headLampsOn(), c.night);
-    EXPECT_EQ(active("Canvas/Headlights"), c.night);
-    if (!c.night) return;
+    EXPECT_EQ(bus.headlighton, night);
+    EXPECT_EQ(lamps->headLampsOn(), night);
+    EXPECT_EQ(active("Canvas/Headlights"), night);
+    if (!night) return;
     EXPECT_EQ(text("Canvas/Headlights/Label"), "LIGHTS ON");
     g.headlightbtnpressed();
     ASSERT_FALSE(bus.headlighton);
@@ -114,22 +108,22 @@ TEST_P(AutopilotLightsTest, HeadlightsAreOnOnlyAtNight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLightsTest,
-                         ::testing::Values(LightsCase{"1,1,1", "day_1", false}, LightsCase{"1,7,4", "day_7", false},
-                                           LightsCase{"2,1,1", "night_1", true}, LightsCase{"2,7,4", "night_7", true}),
+                         ::testing::Values(LevelCase{"1,1,1", "day_1", kCareerDay}, LevelCase{"1,7,4", "day_7", kCareerDay},
+                                           LevelCase{"2,1,1", "night_1", kCareerNight}, LevelCase{"2,7,4", "night_7", kCareerNight}),
                          [](const auto& info) { return info.param.level; });
 
 // Every level of every mode, each with a different bus (start argument: mode, level, bus).
 std::vector<LevelCase> allLevels() {
     std::vector<LevelCase> cases;
     const struct {
-        int mode;
+        GameMode mode;
         const char* name;
-    } modes[] = {{1, "day"}, {2, "night"}, {3, "race"}};
+    } modes[] = {{kCareerDay, "day"}, {kCareerNight, "night"}, {kRacing, "race"}};
     for (const auto& m : modes)
         for (int level = 1; level <= 11; ++level)
             cases.push_back({std::to_string(m.mode) + "," + std::to_string(level) + "," +
                                  std::to_string((level + m.mode) % 6 + 1),
-                             std::string(m.name) + "_" + std::to_string(level), m.mode == 3});
+                             std::string(m.name) + "_" + std::to_string(level), m.mode});
     return cases;
 }
 
