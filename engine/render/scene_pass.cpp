@@ -1044,8 +1044,8 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
     }
     glBindVertexArray(bakedVao_);
     // The baked town is in world space: the model matrix its arrays leave out is the identity.
-    for (GLuint row = 0; row < 4; ++row)
-        glVertexAttrib4f(2 + row, row == 0 ? 1.0f : 0.0f, row == 1 ? 1.0f : 0.0f, row == 2 ? 1.0f : 0.0f, row == 3 ? 1.0f : 0.0f);
+    const Mat4 identity(1.0f);
+    for (GLuint column = 0; column < 4; ++column) glVertexAttrib4fv(2 + column, &identity[static_cast<int>(column)][0]);
     // Draws in a row that use the same program and lamps go out in one multi-draw call.
     const GlProgram* current = nullptr;
     uint32_t currentLamps = UINT32_MAX;
