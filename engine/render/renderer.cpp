@@ -32,8 +32,10 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
     r->minimaps_ = std::make_unique<MinimapViews>(*r->scene_);
     r->ui_ = std::make_unique<UiPass>(*r->textures_, options.defaultFont, options.assetRoot);
     if (!r->scene_->init(error) || !r->ui_->init(error)) return nullptr;
-    r->scene_->keepScreenBetweenFrames(options.keepScreenOnSoftwareGl && softwareGl());
-    r->scene_->flushTownEarly(softwareGl());
+    bool software = softwareGl();
+    r->scene_->keepScreenBetweenFrames(options.keepScreenOnSoftwareGl && software);
+    r->scene_->flushTownEarly(software);
+    if (software) r->framesInFlight_ = 1;
     r->scale_ = options.renderScale;
     r->followSettings_ = options.followSettings;
     r->frameBudget_ = options.frameBudget;
@@ -95,7 +97,7 @@ void Renderer::timeFrame() {
 }
 
 void Renderer::waitForOlderFrame() {
-    GLsync& fence = frameDone_[frameCount_ % kFramesInFlight];
+    GLsync& fence = frameDone_[frameCount_ % framesInFlight_];
     if (!fence) return;
     // a second at most: a lost fence costs one slow frame, never a hang
     constexpr GLuint64 kPatience = 1'000'000'000; // nanoseconds
@@ -181,7 +183,7 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
     }
     ui_->draw(runtime, *minimaps_, width, height, stats_);
     minimaps_->endFrame();
-    frameDone_[frameCount_++ % kFramesInFlight] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    frameDone_[frameCount_++ % framesInFlight_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 } // namespace engine

@@ -73,7 +73,7 @@ private:
     void followSetting(Runtime& runtime);
     // Feeds the time since the last frame to an automatic scale, and says when it changes.
     void timeFrame();
-    // Waits until the GL has finished the frame kFramesInFlight frames back.
+    // Waits until the GL has finished the frame framesInFlight_ frames back.
     void waitForOlderFrame();
     // The main camera's view over the whole screen, drawn at the render scale and stretched onto it.
     void drawScaledView(const Camera& camera, int width, int height, int hiddenBottom, int hiddenTop);
@@ -91,10 +91,12 @@ private:
     double lastFrame_ = -1; // steady-clock seconds when the last frame began
     // Software GL keeps a frame's binned triangles in memory until its threads have drawn them, and
     // a window that never waits for its picture (offscreen, no vsync) lets the game queue frame
-    // after frame: over 130 MB of them on a town. Two in flight keep the rasteriser busy while the
-    // next frame is built.
-    static constexpr size_t kFramesInFlight = 2;
-    std::array<GLsync, kFramesInFlight> frameDone_{};
+    // after frame: over 130 MB of them on a town. A GPU has two frames in flight, so that it draws
+    // one while the next is built. Software GL has one: its threads share the CPU with the game's,
+    // so on two cores a second frame bought no frame rate, and it held 10 MB more of a night town.
+    static constexpr size_t kMostFramesInFlight = 2;
+    size_t framesInFlight_ = kMostFramesInFlight;
+    std::array<GLsync, kMostFramesInFlight> frameDone_{};
     size_t frameCount_ = 0;
 };
 
