@@ -394,6 +394,7 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
     floors_.clear();
     occluders_.clear();
     blocks_.clear();
+    nearRounds_.clear();
     gridSources_.clear();
     gridChunks_.clear();
     gridVertexCount_ = gridIndexCount_ = 0;
@@ -416,7 +417,7 @@ void ScenePass::bakeStatic(const GraphicsWorld& world) {
         record.emission = shape.drawEmission();
         Placement place(shape.transform().localToWorld());
         if (shape.mesh == MeshKind::Plane) bakePlane(place, record, i, byCell);
-        else bakeSolid(shape, place, record, byCell[cellOf(shape.transform().position())]);
+        else bakeSolid(shape, place, i, byCell[cellOf(shape.transform().position())]);
         record.count = bakedVertices_.size() - record.first;
     }
     std::vector<GroundRect>().swap(groundRects_);
@@ -448,9 +449,8 @@ size_t ScenePass::bakedVertexCount(const Shape& shape, std::pair<size_t, size_t>
         rects.second = groundRects_.size() - rects.first;
         return rects.second * meshData_[kind].vertices.size();
     }
-    size_t count = meshData_[kind].vertices.size();
-    if (hasCoarseCuts(shape.mesh)) count += coarseMeshData_[kind].vertices.size() + distantMeshData_[kind].vertices.size();
-    return count;
+    if (hasCoarseCuts(shape.mesh)) return coarseMeshData_[kind].vertices.size() + distantMeshData_[kind].vertices.size();
+    return meshData_[kind].vertices.size();
 }
 
 ScenePass::BakedPaint ScenePass::paintOf(const Color& color, float emission) {
@@ -689,45 +689,45 @@ void ScenePass::makeGrid(const Cell& cell) {
 
 // Round shapes also get their coarse cut for far views; boxes serve both as they are, and big ones
 // hide what is behind them.
-void ScenePass::bakeSolid(const Shape& shape, const Placement& place, const BakedShape& record, CellTriangles& cell) {
+void ScenePass::bakeSolid(const Shape& shape, const Placement& place, size_t shapeIndex, CellTriangles& cell) {
     const Mat4& model = place.model;
+    const BakedShape& record = bakedShapes_[shapeIndex];
     const MeshData& mesh = meshData_[static_cast<size_t>(shape.mesh)];
-    const MeshData& coarse = coarseMeshData_[static_cast<size_t>(shape.mesh)];
     Block block;
     block.solid.first = static_cast<GLint>(cell.solid.size());
     block.coarse.first = static_cast<GLint>(cell.coarse.size());
     block.distant.first = static_cast<GLint>(cell.distant.size());
-    auto base = static_cast<uint32_t>(bakedVertices_.size());
-    for (const MeshVertex& v : mesh.vertices) emit(place, record, v.position, v.normal);
-    for (uint16_t index : mesh.indices) cell.solid.push_back(base + index);
     block.lo = Vec3(std::numeric_limits<float>::max());
     block.hi = -block.lo;
-    for (size_t i = base; i < bakedVertices_.size(); ++i) {
-        Vec3 p(bakedVertices_[i].position[0], bakedVertices_[i].position[1], bakedVertices_[i].position[2]);
+    for (const MeshVertex& v : mesh.vertices) {
+        Vec3 p(model * Vec4(v.position, 1));
         block.lo = glm::min(block.lo, p);
         block.hi = glm::max(block.hi, p);
     }
-    if (shape.mesh == MeshKind::Box && glm::length(Vec3(model[0])) >= kOccluderSize &&
-        glm::length(Vec3(model[1])) >= kOccluderSize && glm::length(Vec3(model[2])) >= kOccluderSize) {
-        auto& corners = cell.occluders.emplace_back();
-        for (int k = 0; k < 8; ++k)
-            corners[static_cast<size_t>(k)] = Vec3(model * Vec4(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f, 1));
-    }
+    auto bake = [&](const MeshData& cut, std::vector<uint32_t>& indices) {
+        auto base = static_cast<uint32_t>(bakedVertices_.size());
+        for (const MeshVertex& v : cut.vertices) emit(place, record, v.position, v.normal);
+        for (uint16_t index : cut.indices) indices.push_back(base + index);
+    };
     if (hasCoarseCuts(shape.mesh)) {
-        base = static_cast<uint32_t>(bakedVertices_.size());
-        for (const MeshVertex& v : coarse.vertices) emit(place, record, v.position, v.normal);
-        for (uint16_t index : coarse.indices) cell.coarse.push_back(base + index);
-        const MeshData& distant = distantMeshData_[static_cast<size_t>(shape.mesh)];
-        base = static_cast<uint32_t>(bakedVertices_.size());
-        for (const MeshVertex& v : distant.vertices) emit(place, record, v.position, v.normal);
-        for (uint16_t index : distant.indices) cell.distant.push_back(base + index);
+        block.nearRound = static_cast<int>(nearRounds_.size());
+        nearRounds_.push_back({model, shapeIndex, shape.mesh});
+        bake(coarseMeshData_[static_cast<size_t>(shape.mesh)], cell.coarse);
+        bake(distantMeshData_[static_cast<size_t>(shape.mesh)], cell.distant);
     } else {
+        bake(mesh, cell.solid);
         auto own = cell.solid.end() - static_cast<std::ptrdiff_t>(mesh.indices.size());
         cell.coarse.insert(cell.coarse.end(), own, cell.solid.end());
         // Small boxes (windows, signs, benches) are lost in the haze of the distance.
         std::array<float, 3> size{glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))};
         std::sort(size.begin(), size.end());
         if (size[1] >= kDistantDetailSize) cell.distant.insert(cell.distant.end(), own, cell.solid.end());
+    }
+    if (shape.mesh == MeshKind::Box && glm::length(Vec3(model[0])) >= kOccluderSize &&
+        glm::length(Vec3(model[1])) >= kOccluderSize && glm::length(Vec3(model[2])) >= kOccluderSize) {
+        auto& corners = cell.occluders.emplace_back();
+        for (int k = 0; k < 8; ++k)
+            corners[static_cast<size_t>(k)] = Vec3(model * Vec4(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f, 1));
     }
     block.solid.count = static_cast<GLsizei>(cell.solid.size()) - block.solid.first;
     block.coarse.count = static_cast<GLsizei>(cell.coarse.size()) - block.coarse.first;
@@ -763,7 +763,8 @@ void ScenePass::addCell(CellTriangles& triangles) {
     }
     cell.gridSources.count = gridSources_.size() - cell.gridSources.first;
     append(quads, cell.ground);
-    if (cell.solid.count + cell.ground.count == 0) return;
+    // a cell of round shapes alone has no solid triangles, only coarse ones
+    if (cell.solid.count + cell.coarse.count + cell.ground.count == 0) return;
     cell.sphere = Vec4((lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
     cell.lo = lo;
     cell.hi = hi;
@@ -1007,6 +1008,7 @@ void ScenePass::uploadLamps(const GlProgram& program, const LampSplit& lamps) co
 void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, const Vec3& eye, const Vec3& forward, bool closeUp,
                            RenderStats& stats) {
     visibleCells_.clear();
+    nearShown_.clear();
     for (const Cell& cell : cells_) {
         Vec3 centre(cell.sphere);
         bool inside = true;
@@ -1092,8 +1094,12 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
             draw(cellLamps_[c], solids(cell));
             continue;
         }
-        for (size_t b = cell.blocks.first; b < cell.blocks.first + cell.blocks.count; ++b)
-            if (!occlusion_.hidden(blocks_[b].lo, blocks_[b].hi)) draw(cellLamps_[c], solids(blocks_[b]));
+        for (size_t b = cell.blocks.first; b < cell.blocks.first + cell.blocks.count; ++b) {
+            const Block& block = blocks_[b];
+            if (occlusion_.hidden(block.lo, block.hi)) continue;
+            if (detail == 0 && block.nearRound >= 0) nearShown_.emplace_back(c, block.nearRound);
+            else draw(cellLamps_[c], solids(block));
+        }
     }
     for (size_t c = 0; c < visibleCells_.size(); ++c)
         if (cellLamps_[c].vertices == 0) draw(cellLamps_[c], visibleCells_[c].second->ground);
@@ -1102,7 +1108,46 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
     for (size_t c = 0; c < visibleCells_.size(); ++c)
         if (cellLamps_[c].vertices > 0) draw(cellLamps_[c], visibleCells_[c].second->grid);
     flush();
+    drawNearRounds(stats);
     glBindVertexArray(bakedVao_);
+}
+
+void ScenePass::drawNearRounds(RenderStats& stats) {
+    auto group = [this](const std::pair<size_t, int>& shown) {
+        const LampSplit& lamps = cellLamps_[shown.first];
+        return std::tuple(lamps.program, lamps.key, nearRounds_[static_cast<size_t>(shown.second)].mesh);
+    };
+    // stable: each draw's instances stay near to far, as the cells are
+    std::stable_sort(nearShown_.begin(), nearShown_.end(), [&](const auto& a, const auto& b) { return group(a) < group(b); });
+    for (size_t first = 0; first < nearShown_.size();) {
+        size_t end = first + 1;
+        while (end < nearShown_.size() && group(nearShown_[end]) == group(nearShown_[first])) ++end;
+        visible_.clear();
+        for (size_t i = first; i < end; ++i) {
+            const NearRound& round = nearRounds_[static_cast<size_t>(nearShown_[i].second)];
+            const BakedShape& paint = bakedShapes_[round.shape];
+            fillInstance(&visible_.emplace_back(), round.model, paint.color, paint.emission);
+        }
+        const LampSplit& lamps = cellLamps_[nearShown_[first].first];
+        const GlProgram& program = lit_[lamps.program];
+        program.use();
+        uploadLamps(program, lamps);
+        MeshBuffers& mesh = meshes_[static_cast<size_t>(nearRounds_[static_cast<size_t>(nearShown_[first].second)].mesh)];
+        sendInstances(mesh, visible_);
+        stats.triangles += mesh.indexCount / 3 * static_cast<int>(visible_.size());
+        ++stats.drawCalls;
+        first = end;
+    }
+}
+
+void ScenePass::sendInstances(MeshBuffers& mesh, const std::vector<Instance>& instances) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    if (instances.size() > mesh.capacity) mesh.capacity = std::max(instances.size(), mesh.capacity * 2);
+    // A fresh store each time lets the driver keep the previous draw's data while it draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data());
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(instances.size()));
 }
 
 int ScenePass::skyStart(const Vec3& eye, float nearPlane, float farPlane) const {
@@ -1285,13 +1330,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     for (auto& m : meshes_) {
         cull(m, camera.orthographic, planes, eye, forward, farPlane);
         if (visible_.empty()) continue;
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        if (visible_.size() > m.capacity) m.capacity = std::max(visible_.size(), m.capacity * 2);
-        // A fresh store each time lets the driver keep the previous view's data while it draws.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(visible_.size() * sizeof(Instance)), visible_.data());
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(visible_.size()));
+        sendInstances(m, visible_);
         stats.triangles += m.indexCount / 3 * static_cast<int>(visible_.size());
         ++stats.drawCalls;
     }

@@ -131,9 +131,19 @@ private:
     };
     // One static solid shape's part of its cell's solid, coarse and distant triangles, with its
     // bounds: in a cell that shows, a shape wholly behind the buildings in front is still left out.
+    // A round shape has no solid triangles: up close it is drawn as one of the nearRounds_.
     struct Block {
         Vec3 lo{0}, hi{0};
         Range solid, coarse, distant;
+        int nearRound = -1; // in nearRounds_
+    };
+    // A static round shape (a tree's crown, a pole) as it is drawn up close: its full cut has
+    // hundreds of vertices, which the town's buffers would hold once for each such shape, while an
+    // instance of the one shared mesh takes a matrix. Nine in ten of a town's vertices were these.
+    struct NearRound {
+        Mat4 model;
+        size_t shape; // in bakedShapes_, for its paint
+        MeshKind mesh;
     };
     // An upward static plane, which covers whatever is seen of it from above.
     struct Floor {
@@ -247,13 +257,17 @@ private:
     void gatherCovers(const std::vector<Shape*>& shapes);
     void bakePlane(const Placement& place, const BakedShape& record, size_t shapeIndex,
                    std::map<std::pair<int, int>, CellTriangles>& byCell);
-    void bakeSolid(const Shape& shape, const Placement& place, const BakedShape& record, CellTriangles& cell);
+    void bakeSolid(const Shape& shape, const Placement& place, size_t shapeIndex, CellTriangles& cell);
     // The gathered triangles of one cell as its ranges of the baked buffer.
     void addCell(CellTriangles& triangles);
     void refreshStaticColors(const GraphicsWorld& world);
     // `closeUp`: perspective views draw near cells in full detail; maps from above never need it.
     void drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, const Vec3& eye, const Vec3& forward, bool closeUp,
                     RenderStats& stats);
+    // The round shapes of the blocks drawn up close, one instanced draw per mesh and set of lamps.
+    void drawNearRounds(RenderStats& stats);
+    // Hands `instances` to the mesh's instance buffer, in a fresh store.
+    void sendInstances(MeshBuffers& mesh, const std::vector<Instance>& instances);
     void gatherDynamic(const GraphicsWorld& world, const Gizmos* gizmos);
     void gatherLights(Runtime& runtime, const GraphicsWorld& world);
     LampSplit split(uint32_t mask, bool allPerVertex) const;
@@ -299,6 +313,8 @@ private:
     std::vector<Floor> floors_;
     std::vector<std::array<Vec3, 8>> occluders_; // corners of big static boxes, cell by cell
     std::vector<Block> blocks_;                  // cell by cell
+    std::vector<NearRound> nearRounds_;
+    std::vector<std::pair<size_t, int>> nearShown_; // this view's: a visible cell's index, a near round shape
     // Scratch of a bake: the covers, those over the plane being cut, and its rectangles.
     std::vector<Cover> covers_;
     std::vector<Vec4> planeCovers_; // x0, x1, z0, z1 in the plane's mesh coordinates

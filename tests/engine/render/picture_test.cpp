@@ -432,24 +432,36 @@ TEST_F(Pictures, WorldRightIsScreenRightAndMovingShapesFollowTheirTransform) {
     EXPECT_EQ(countPixels(left, rightHalf, reddish), 0);
 }
 
+// Boxes are baked into the town; round shapes up close are drawn from their shared mesh instead:
+// both ways follow a shared material and leave with their shape.
 TEST_F(Pictures, StaticShapesFollowTheirSetAndTheirSharedMaterial) {
-    TownScene town(false);
-    auto paint = std::make_shared<Material>("materials/depot.json");
-    paint->setColor({0.9f, 0.05f, 0.05f, 1});
-    GameObject& depot = town.scene->createObject("Depot");
-    Shape& s = depot.addComponent<Shape>();
-    s.material = paint;
-    depot.transform().setPosition({0, 1, 0});
-    depot.transform().setLocalScale({2, 2, 2});
-    s.setStatic(true);
-    Region middle{0, 0, RenderTest::kWidth, RenderTest::kHeight};
-    EXPECT_GT(countPixels(render(town.rt, "static_red"), middle, reddish), 500);
-    paint->setColor({0.9f, 0.05f, 0.9f, 1});
-    Picture repainted = render(town.rt, "static_repainted");
-    EXPECT_EQ(countPixels(repainted, middle, reddish), 0);
-    EXPECT_GT(countPixels(repainted, middle, magenta), 500) << "a shared material's new colour shows";
-    depot.setActive(false);
-    EXPECT_EQ(countPixels(render(town.rt, "static_removed"), middle, magenta), 0) << "an inactive shape is gone";
+    struct Kind {
+        MeshKind mesh;
+        const char* name;
+    };
+    for (Kind kind : {Kind{MeshKind::Box, "box"}, Kind{MeshKind::Sphere, "sphere"}, Kind{MeshKind::Cylinder, "cylinder"},
+                      Kind{MeshKind::Capsule, "capsule"}}) {
+        SCOPED_TRACE(kind.name);
+        TownScene town(false);
+        auto paint = std::make_shared<Material>("materials/depot.json");
+        paint->setColor({0.9f, 0.05f, 0.05f, 1});
+        GameObject& depot = town.scene->createObject("Depot");
+        Shape& s = depot.addComponent<Shape>();
+        s.mesh = kind.mesh;
+        s.material = paint;
+        depot.transform().setPosition({0, 1, 0});
+        depot.transform().setLocalScale({2, 2, 2});
+        s.setStatic(true);
+        std::string name = std::string("static_") + kind.name;
+        Region middle{0, 0, RenderTest::kWidth, RenderTest::kHeight};
+        EXPECT_GT(countPixels(render(town.rt, name + "_red"), middle, reddish), 500);
+        paint->setColor({0.9f, 0.05f, 0.9f, 1});
+        Picture repainted = render(town.rt, name + "_repainted");
+        EXPECT_EQ(countPixels(repainted, middle, reddish), 0);
+        EXPECT_GT(countPixels(repainted, middle, magenta), 500) << "a shared material's new colour shows";
+        depot.setActive(false);
+        EXPECT_EQ(countPixels(render(town.rt, name + "_removed"), middle, magenta), 0) << "an inactive shape is gone";
+    }
 }
 
 // A red ball on its own in empty air, straight ahead of a camera of its own; static as a town's
