@@ -1044,10 +1044,13 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
         cellLamps_[c] = split(mask, false);
         if (cellLamps_[c].vertices > 0 && !cell.gridMade) makeGrid(cell);
     }
-    glBindVertexArray(bakedVao_);
     // The baked town is in world space: the model matrix its arrays leave out is the identity.
-    const Mat4 identity(1.0f);
-    for (GLuint column = 0; column < 4; ++column) glVertexAttrib4fv(2 + column, &identity[static_cast<int>(column)][0]);
+    auto bindTown = [this] {
+        glBindVertexArray(bakedVao_);
+        const Mat4 identity(1.0f);
+        for (GLuint column = 0; column < 4; ++column) glVertexAttrib4fv(2 + column, &identity[static_cast<int>(column)][0]);
+    };
+    bindTown();
     // Draws in a row that use the same program and lamps go out in one multi-draw call.
     const GlProgram* current = nullptr;
     uint32_t currentLamps = UINT32_MAX;
@@ -1082,9 +1085,10 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
         }
         runEnd_ = range.first + range.count;
     };
-    // Solid shapes first, near to far; then the ground, mostly hidden behind them. Where lamps reach
-    // the ground it is drawn as its grid, lit per vertex by the lamps' round pools; everything takes
-    // the headlights per pixel, so that the beam keeps its shape.
+    // Solid shapes first, near to far, and the round ones up close after them; then the ground,
+    // mostly hidden behind them all. Where lamps reach the ground it is drawn as its grid, lit per
+    // vertex by the lamps' round pools; everything takes the headlights per pixel, so that the beam
+    // keeps its shape.
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
         float distance = glm::length(Vec3(cell.sphere) - eye) - cell.sphere.w;
@@ -1101,6 +1105,12 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
             else draw(cellLamps_[c], solids(block));
         }
     }
+    flush();
+    if (!nearShown_.empty()) {
+        drawNearRounds(stats);
+        bindTown();
+        current = nullptr;
+    }
     for (size_t c = 0; c < visibleCells_.size(); ++c)
         if (cellLamps_[c].vertices == 0) draw(cellLamps_[c], visibleCells_[c].second->ground);
     flush();
@@ -1108,7 +1118,6 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
     for (size_t c = 0; c < visibleCells_.size(); ++c)
         if (cellLamps_[c].vertices > 0) draw(cellLamps_[c], visibleCells_[c].second->grid);
     flush();
-    drawNearRounds(stats);
     glBindVertexArray(bakedVao_);
 }
 
