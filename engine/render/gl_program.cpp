@@ -75,4 +75,10 @@ bool GlProgram::build(const char* name, const char* vertexSource, const char* fr
     return true;
 }
 
+void GlProgram::releaseCompiler() {
+    // core in OpenGL ES 2.0 and desktop 4.1; a 3.3 context has it only through the extension
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
+}
+
 } // namespace engine

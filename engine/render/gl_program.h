@@ -24,6 +24,10 @@ public:
     // asking the driver by name every frame costs more than the drawing calls themselves.
     GLint uniform(const char* name) const;
     GLuint id() const { return id_; }
+    // Lets the driver drop what it keeps for compiling once a batch of programs is built: Mesa
+    // holds its GLSL built-in library, about 6 MB, from the first compile on. A later build makes
+    // it again, in a few milliseconds.
+    static void releaseCompiler();
 
 private:
     GLuint id_ = 0;

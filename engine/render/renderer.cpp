@@ -12,6 +12,7 @@
 #include "engine/graphics/graphics_world.h"
 #include "engine/graphics/minimap.h"
 #include "engine/platform/render_settings.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/minimap_views.h"
 #include "engine/render/scene_pass.h"
 #include "engine/render/texture_cache.h"
@@ -32,6 +33,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
     r->minimaps_ = std::make_unique<MinimapViews>(*r->scene_);
     r->ui_ = std::make_unique<UiPass>(*r->textures_, options.defaultFont, options.assetRoot);
     if (!r->scene_->init(error) || !r->ui_->init(error)) return nullptr;
+    GlProgram::releaseCompiler();
     bool software = softwareGl();
     r->scene_->keepScreenBetweenFrames(options.keepScreenOnSoftwareGl && software);
     r->scene_->flushTownEarly(software);

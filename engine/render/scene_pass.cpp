@@ -251,15 +251,18 @@ bool ScenePass::buildLit(size_t index, std::string& error) {
 
 void ScenePass::buildLitUpTo(const LampSplit& all) {
     size_t p = all.program / kVertexLights.size(), v = all.program % kVertexLights.size();
+    bool built = false;
     for (size_t a = 0; a <= p; ++a)
         for (size_t b = 0; b <= v; ++b) {
             size_t index = a * kVertexLights.size() + b;
             if (lit_[index].id() || (litFailed_ & (1u << index))) continue;
+            built = true;
             std::string error;
             if (buildLit(index, error)) continue;
             litFailed_ |= 1u << index;
             Console::log("Lamps cannot be drawn: " + error);
         }
+    if (built) GlProgram::releaseCompiler();
 }
 
 bool ScenePass::init(std::string& error) {
