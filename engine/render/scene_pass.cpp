@@ -1129,8 +1129,11 @@ void ScenePass::drawNearRounds(RenderStats& stats) {
         const LampSplit& lamps = cellLamps_[shown.first];
         return std::tuple(lamps.program, lamps.key, nearRounds_[static_cast<size_t>(shown.second)].mesh);
     };
-    // stable: each draw's instances stay near to far, as the cells are
-    std::stable_sort(nearShown_.begin(), nearShown_.end(), [&](const auto& a, const auto& b) { return group(a) < group(b); });
+    // Within a draw, the order they were found in: near to far, as the cells are. (A sort with the
+    // whole key, where a stable one would take a buffer from the heap every frame.)
+    std::sort(nearShown_.begin(), nearShown_.end(), [&](const auto& a, const auto& b) {
+        return std::tuple(group(a), a) < std::tuple(group(b), b);
+    });
     for (size_t first = 0; first < nearShown_.size();) {
         size_t end = first + 1;
         while (end < nearShown_.size() && group(nearShown_[end]) == group(nearShown_[first])) ++end;
@@ -1144,15 +1147,12 @@ void ScenePass::drawNearRounds(RenderStats& stats) {
         const GlProgram& program = lit_[lamps.program];
         program.use();
         uploadLamps(program, lamps);
-        MeshBuffers& mesh = meshes_[static_cast<size_t>(nearRounds_[static_cast<size_t>(nearShown_[first].second)].mesh)];
-        sendInstances(mesh, visible_);
-        stats.triangles += mesh.indexCount / 3 * static_cast<int>(visible_.size());
-        ++stats.drawCalls;
+        sendInstances(meshes_[static_cast<size_t>(nearRounds_[static_cast<size_t>(nearShown_[first].second)].mesh)], visible_, stats);
         first = end;
     }
 }
 
-void ScenePass::sendInstances(MeshBuffers& mesh, const std::vector<Instance>& instances) {
+void ScenePass::sendInstances(MeshBuffers& mesh, const std::vector<Instance>& instances, RenderStats& stats) {
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
     if (instances.size() > mesh.capacity) mesh.capacity = std::max(instances.size(), mesh.capacity * 2);
@@ -1160,6 +1160,8 @@ void ScenePass::sendInstances(MeshBuffers& mesh, const std::vector<Instance>& in
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(instances.size()));
+    stats.triangles += mesh.indexCount / 3 * static_cast<int>(instances.size());
+    ++stats.drawCalls;
 }
 
 int ScenePass::skyStart(const Vec3& eye, float nearPlane, float farPlane) const {
@@ -1342,9 +1344,7 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
     for (auto& m : meshes_) {
         cull(m, camera.orthographic, planes, eye, forward, farPlane);
         if (visible_.empty()) continue;
-        sendInstances(m, visible_);
-        stats.triangles += m.indexCount / 3 * static_cast<int>(visible_.size());
-        ++stats.drawCalls;
+        sendInstances(m, visible_, stats);
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);

@@ -266,8 +266,8 @@ private:
                     RenderStats& stats);
     // The round shapes of the blocks drawn up close, one instanced draw per mesh and set of lamps.
     void drawNearRounds(RenderStats& stats);
-    // Hands `instances` to the mesh's instance buffer, in a fresh store.
-    void sendInstances(MeshBuffers& mesh, const std::vector<Instance>& instances);
+    // Hands `instances` to the mesh's instance buffer, in a fresh store, and draws them.
+    void sendInstances(MeshBuffers& mesh, const std::vector<Instance>& instances, RenderStats& stats);
     void gatherDynamic(const GraphicsWorld& world, const Gizmos* gizmos);
     void gatherLights(Runtime& runtime, const GraphicsWorld& world);
     LampSplit split(uint32_t mask, bool allPerVertex) const;
