@@ -885,6 +885,7 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
             float rim = std::sqrt(range * range + t * t - 2 * range * t * outer);
             float radius = std::max(t, rim);
             if (radius < range) lightReach_[i] = Vec4(position + forward * t, radius);
+            lightCone_[i] = {position, forward, outer, std::sqrt(std::max(1 - outer * outer, 0.0f)), 0};
             // A pair of headlights side by side, alike in beam, lights the road as one lamp between
             // them with both their colours: half the work per pixel.
             for (size_t j = 0; j < i; ++j) {
@@ -896,6 +897,8 @@ void ScenePass::gatherLights(Runtime& runtime, const GraphicsWorld& world) {
                 lightPosition_[j] += Vec4(shift, 0);
                 lightColor_[j] += Vec4(Vec3(lightColor_[i]), 0);
                 lightReach_[j] += Vec4(shift, glm::length(shift));
+                lightCone_[j].apex += shift;
+                lightCone_[j].slack += glm::length(shift);
                 --lightCount_;
                 break;
             }
@@ -968,6 +971,12 @@ void ScenePass::cull(const MeshBuffers& mesh, bool mapView, const Vec4 (&planes)
     for (const auto& [instance, bucket] : candidates_) visible_[static_cast<size_t>(bucketStart_[static_cast<size_t>(bucket)]++)] = *instance;
 }
 
+bool ScenePass::reaches(size_t i, const Vec4& sphere) const {
+    const Vec4& r = lightReach_[i];
+    if (glm::length(Vec3(r) - Vec3(sphere)) >= r.w + sphere.w) return false;
+    return !lightIsSpot_[i] || lightCone_[i].mayReach(sphere);
+}
+
 ScenePass::LampSplit ScenePass::split(uint32_t mask, bool allPerVertex) const {
     LampSplit out;
     for (int i = 0; i < lightCount_; ++i) {
@@ -1035,17 +1044,31 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
         }
         std::erase_if(visibleCells_, [this](const auto& entry) { return occlusion_.hidden(entry.second->lo, entry.second->hi); });
     }
-    // Only the lamps that reach a cell are shaded in it: most of a town is beyond them.
-    cellLamps_.resize(visibleCells_.size());
+    // Only the lamps that reach a cell are shaded in it: most of a town is beyond them. Within a
+    // lit cell, a block out of a lamp's reach (beside or behind the headlights' cone) is left out
+    // of that lamp's shading too.
+    lampSets_.resize(visibleCells_.size());
+    blockLamps_.resize(blocks_.size());
+    auto lampsOf = [this](const Vec4& sphere, uint32_t among) {
+        uint32_t mask = 0;
+        for (int i = 0; i < viewLights_; ++i)
+            if ((among & (1u << i)) && reaches(static_cast<size_t>(i), sphere)) mask |= 1u << i;
+        return mask;
+    };
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
-        uint32_t mask = 0;
-        for (int i = 0; i < viewLights_; ++i) {
-            const Vec4& r = lightReach_[static_cast<size_t>(i)];
-            if (glm::length(Vec3(r) - Vec3(cell.sphere)) < r.w + cell.sphere.w) mask |= 1u << i;
+        uint32_t mask = lampsOf(cell.sphere, ~0u);
+        lampSets_[c] = split(mask, false);
+        if (lampSets_[c].vertices > 0 && !cell.gridMade) makeGrid(cell);
+        for (size_t b = cell.blocks.first; b < cell.blocks.first + cell.blocks.count; ++b) {
+            blockLamps_[b] = c;
+            if (mask == 0 || !closeUp) continue;
+            const Block& block = blocks_[b];
+            uint32_t own = lampsOf(Vec4((block.lo + block.hi) * 0.5f, glm::length(block.hi - block.lo) * 0.5f), mask);
+            if (own == mask) continue;
+            blockLamps_[b] = lampSets_.size();
+            lampSets_.push_back(split(own, false));
         }
-        cellLamps_[c] = split(mask, false);
-        if (cellLamps_[c].vertices > 0 && !cell.gridMade) makeGrid(cell);
     }
     // The baked town is in world space: the model matrix its arrays leave out is the identity.
     auto bindTown = [this] {
@@ -1098,14 +1121,14 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
         int detail = !closeUp ? 1 : distance < kFullDetailDistance ? 0 : distance < kDistantDistance ? 1 : 2;
         auto solids = [detail](const auto& r) -> const Range& { return detail == 0 ? r.solid : detail == 1 ? r.coarse : r.distant; };
         if (!closeUp) {
-            draw(cellLamps_[c], solids(cell));
+            draw(lampSets_[c], solids(cell));
             continue;
         }
         for (size_t b = cell.blocks.first; b < cell.blocks.first + cell.blocks.count; ++b) {
             const Block& block = blocks_[b];
             if (occlusion_.hidden(block.lo, block.hi)) continue;
-            if (detail == 0 && block.nearRound >= 0) nearShown_.emplace_back(c, block.nearRound);
-            else draw(cellLamps_[c], solids(block));
+            if (detail == 0 && block.nearRound >= 0) nearShown_.emplace_back(blockLamps_[b], block.nearRound);
+            else draw(lampSets_[blockLamps_[b]], solids(block));
         }
     }
     flush();
@@ -1115,22 +1138,23 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
         current = nullptr;
     }
     for (size_t c = 0; c < visibleCells_.size(); ++c)
-        if (cellLamps_[c].vertices == 0) draw(cellLamps_[c], visibleCells_[c].second->ground);
+        if (lampSets_[c].vertices == 0) draw(lampSets_[c], visibleCells_[c].second->ground);
     flush();
     glBindVertexArray(gridVao_);
     for (size_t c = 0; c < visibleCells_.size(); ++c)
-        if (cellLamps_[c].vertices > 0) draw(cellLamps_[c], visibleCells_[c].second->grid);
+        if (lampSets_[c].vertices > 0) draw(lampSets_[c], visibleCells_[c].second->grid);
     flush();
     glBindVertexArray(bakedVao_);
 }
 
 void ScenePass::drawNearRounds(RenderStats& stats) {
     auto group = [this](const std::pair<size_t, int>& shown) {
-        const LampSplit& lamps = cellLamps_[shown.first];
+        const LampSplit& lamps = lampSets_[shown.first];
         return std::tuple(lamps.program, lamps.key, nearRounds_[static_cast<size_t>(shown.second)].mesh);
     };
-    // Within a draw, the order they were found in: near to far, as the cells are. (A sort with the
-    // whole key, where a stable one would take a buffer from the heap every frame.)
+    // Within a draw, by lamp set and then as found: near to far for the most part, as the cells'
+    // sets are and then the blocks'. (A sort with the whole key, where a stable one would take a
+    // buffer from the heap every frame.)
     std::sort(nearShown_.begin(), nearShown_.end(), [&](const auto& a, const auto& b) {
         return std::tuple(group(a), a) < std::tuple(group(b), b);
     });
@@ -1143,7 +1167,7 @@ void ScenePass::drawNearRounds(RenderStats& stats) {
             const BakedShape& paint = bakedShapes_[round.shape];
             fillInstance(&visible_.emplace_back(), round.model, paint.color, paint.emission);
         }
-        const LampSplit& lamps = cellLamps_[nearShown_[first].first];
+        const LampSplit& lamps = lampSets_[nearShown_[first].first];
         const GlProgram& program = lit_[lamps.program];
         program.use();
         uploadLamps(program, lamps);

@@ -13,6 +13,7 @@
 #include "engine/graphics/gizmos.h"
 #include "engine/graphics/mesh.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/light_cone.h"
 #include "engine/render/occlusion_buffer.h"
 
 namespace engine {
@@ -314,7 +315,7 @@ private:
     std::vector<std::array<Vec3, 8>> occluders_; // corners of big static boxes, cell by cell
     std::vector<Block> blocks_;                  // cell by cell
     std::vector<NearRound> nearRounds_;
-    std::vector<std::pair<size_t, int>> nearShown_; // this view's: a visible cell's index, a near round shape
+    std::vector<std::pair<size_t, int>> nearShown_; // this view's: a lamp set in lampSets_, a near round shape
     // Scratch of a bake: the covers, those over the plane being cut, and its rectangles.
     std::vector<Cover> covers_;
     std::vector<Vec4> planeCovers_; // x0, x1, z0, z1 in the plane's mesh coordinates
@@ -322,7 +323,10 @@ private:
     std::vector<std::pair<size_t, size_t>> planeRects_;    // each static shape's first piece and count there
     OcclusionBuffer occlusion_;
     std::vector<std::pair<float, const Cell*>> visibleCells_;
-    std::vector<LampSplit> cellLamps_;
+    // This view's lamp sets: one for each visible cell, by its index in visibleCells_, then those of
+    // blocks in them that fewer of its lamps reach.
+    std::vector<LampSplit> lampSets_;
+    std::vector<size_t> blockLamps_; // by block: its set in lampSets_, for the blocks this view draws
     std::vector<GLsizei> runCounts_;
     std::vector<const void*> runOffsets_;
     GLint runEnd_ = -1;
@@ -365,6 +369,9 @@ private:
     std::array<Vec4, kMaxLights> lightColor_{};
     std::array<Vec4, kMaxLights> lightReach_{}; // a sphere round what each lamp lights
     std::array<bool, kMaxLights> lightIsSpot_{};
+    std::array<LightCone, kMaxLights> lightCone_{};
+    // Whether lamp `i` may light anything inside `sphere` (centre, radius).
+    bool reaches(size_t i, const Vec4& sphere) const;
     float drawDistance_ = 1; // graphics detail (RenderSettings)
     bool haze_ = true;
     Vec3 skyTop_{0}, skyHorizon_{0}, skyGround_{0};
