@@ -34,7 +34,8 @@ namespace {
 // face anyway, and software GL pays for every instruction per pixel. Street lights light the ground
 // per vertex of a grid and other faces per vertex; the headlights are worked out per pixel, so that
 // their beam keeps its shape on the road and on a wall.
-// One lamp's light on a surface, the same whether it is worked out per vertex or per pixel:
+// One lamp's light on a surface, as a vertex works it out (per pixel, kLitFragment works out the
+// same with what is linear over a face done per vertex):
 // position (xyz, 1 / range), direction (xyz: minus the beam direction over the cone's ramp width,
 // 0 for a point light), colour (rgb times intensity, w: where the cone's ramp starts).
 const char* kLampLight = R"(
@@ -56,31 +57,44 @@ uniform vec3 uSunColor;
 uniform vec3 uEye;
 uniform vec2 uFog;
 uniform vec3 uFogColor;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vLit;    // sun, ambient, glow and per-vertex lamps, with the haze already over them
-out vec3 vAlbedo; // what per-pixel lamps light, dimmed by the haze
+out vec3 vLit; // sun, ambient, glow and per-vertex lamps, with the haze already over them
 #if VERTEX_LIGHTS > 0
 uniform vec4 uVertexLightPosition[VERTEX_LIGHTS];
 uniform vec4 uVertexLightDirection[VERTEX_LIGHTS];
 uniform vec4 uVertexLightColor[VERTEX_LIGHTS];
 #endif
+#if LIGHTS > 0
+uniform vec4 uLightPosition[LIGHTS];
+uniform vec4 uLightDirection[LIGHTS];
+uniform vec4 uLightColor[LIGHTS];
+// What of lampLight is linear over a face is worked out here and interpolated, exactly: the way to
+// the lamp, how square the face is to it and how near the beam's axis (both times the distance),
+// and the albedo times the lamp's colour, dimmed by the haze.
+out vec3 vToLight[LIGHTS];
+out vec2 vAim[LIGHTS];
+out vec3 vLamp[LIGHTS];
+#endif
 void shade(vec3 world, vec3 n, vec4 color, float glow) {
     float emission = clamp(glow, 0.0, 1.0);
     vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
     vLit = color.rgb * mix(light, vec3(1.0), emission);
-    vAlbedo = color.rgb * (1.0 - emission);
+    vec3 albedo = color.rgb * (1.0 - emission); // what lamps light
 #if VERTEX_LIGHTS > 0
     vec3 extra = vec3(0.0);
     for (int i = 0; i < VERTEX_LIGHTS; ++i)
         extra += lampLight(world, n, uVertexLightPosition[i], uVertexLightDirection[i], uVertexLightColor[i]);
-    vLit += vAlbedo * extra;
+    vLit += albedo * extra;
 #endif
     float fog = clamp((length(world - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     vLit = mix(vLit, uFogColor, fog);
-    vAlbedo *= 1.0 - fog;
-    vNormal = n;
-    vWorld = world;
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec3 toLight = uLightPosition[i].xyz - world;
+        vToLight[i] = toLight;
+        vAim[i] = vec2(dot(n, toLight), dot(toLight, uLightDirection[i].xyz));
+        vLamp[i] = albedo * (1.0 - fog) * uLightColor[i].rgb;
+    }
+#endif
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -106,28 +120,30 @@ void main() {
 }
 )";
 
-// LIGHTS is the number of lamp slots compiled in: software GL pays for a light loop per pixel
-// even when it runs no turn, so each count has its own program and unused slots are dark.
+// LIGHTS is the number of lamp slots compiled in per pixel: software GL pays for a light loop per
+// pixel even when it runs no turn, so each count has its own program and unused slots are dark.
+// Per pixel is only what lampLight does that is not linear over a face: the distance's fade, and
+// the division by the distance.
 const char* kLitFragment = R"(
 in vec3 vLit;
 #if LIGHTS > 0
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vAlbedo;
 uniform vec4 uLightPosition[LIGHTS];  // xyz, 1 / range
-uniform vec4 uLightDirection[LIGHTS]; // xyz: minus the beam direction over the cone's ramp width (0 for a point light)
 uniform vec4 uLightColor[LIGHTS];     // rgb times intensity, w: where the cone's ramp starts (1 for a point light)
+in vec3 vToLight[LIGHTS];
+in vec2 vAim[LIGHTS];
+in vec3 vLamp[LIGHTS];
 #endif
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 c = vLit;
 #if LIGHTS > 0
-    // Faces are flat, so the interpolated normal is already of unit length.
-    vec3 n = vNormal;
-    vec3 extra = vec3(0.0);
-    for (int i = 0; i < LIGHTS; ++i)
-        extra += lampLight(vWorld, n, uLightPosition[i], uLightDirection[i], uLightColor[i]);
-    c += vAlbedo * extra;
+    for (int i = 0; i < LIGHTS; ++i) {
+        float d2 = max(dot(vToLight[i], vToLight[i]), 1e-8);
+        float inv = inversesqrt(d2);
+        float fade = clamp(1.0 - d2 * inv * uLightPosition[i].w, 0.0, 1.0);
+        float cone = clamp(vAim[i].y * inv + uLightColor[i].w, 0.0, 1.0);
+        c += vLamp[i] * (fade * fade * cone * max(vAim[i].x * inv, 0.0));
+    }
 #endif
     fragColor = vec4(c, 1.0);
 }
@@ -244,8 +260,10 @@ ScenePass::~ScenePass() {
 
 bool ScenePass::buildLit(size_t index, std::string& error) {
     size_t p = index / kVertexLights.size(), v = index % kVertexLights.size();
-    std::string vertex = "#define VERTEX_LIGHTS " + std::to_string(kVertexLights[v]) + "\n" + kLampLight + kShadeVertex + kShapeMain;
-    std::string fragment = "#define LIGHTS " + std::to_string(kPixelLights[p]) + "\n" + kLampLight + kLitFragment;
+    std::string counts = "#define VERTEX_LIGHTS " + std::to_string(kVertexLights[v]) + "\n#define LIGHTS " +
+                         std::to_string(kPixelLights[p]) + "\n";
+    std::string vertex = counts + kLampLight + kShadeVertex + kShapeMain;
+    std::string fragment = counts + kLitFragment;
     return lit_[index].build("lit", vertex.c_str(), fragment.c_str(), error);
 }
 
