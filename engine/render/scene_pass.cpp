@@ -1375,10 +1375,8 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
         glUniform3fv(program.uniform("uFogColor"), 1, &fogColor[0]);
         glUniform2f(program.uniform("uFog"), fog.x, fog.y);
     }
-    drawStatic(planes, viewProjection, eye, forward, !camera.orthographic, stats);
-    // The town is most of a view's pixels: its threads draw it while this one sends the rest of
-    // the frame, instead of waiting for the whole frame before they start.
-    if (flushTown_) glFlush();
+    // Moving shapes first: the bus fills the middle of a chase view, and the road and the town it
+    // hides are then left to the depth test instead of shaded and painted over.
     LampSplit all = split((1u << viewLights_) - 1, false);
     const GlProgram& moving = lit_[all.program];
     moving.use();
@@ -1388,6 +1386,10 @@ void ScenePass::drawView(const Camera& camera, int x, int y, int width, int heig
         if (visible_.empty()) continue;
         sendInstances(m, visible_, stats);
     }
+    drawStatic(planes, viewProjection, eye, forward, !camera.orthographic, stats);
+    // The town is most of a view's pixels: its threads draw it while this one sends the rest of
+    // the frame, instead of waiting for the whole frame before they start.
+    if (flushTown_) glFlush();
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     if (skyView) drawSky(view, projection, stats);
