@@ -1078,9 +1078,10 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
         uint32_t mask = lampsOf(cell.sphere, ~0u);
         lampSets_[c] = split(mask, false);
         if (lampSets_[c].vertices > 0 && !cell.gridMade) makeGrid(cell);
+        if (!closeUp) continue; // a map draws its cells whole
         for (size_t b = cell.blocks.first; b < cell.blocks.first + cell.blocks.count; ++b) {
             blockLamps_[b] = c;
-            if (mask == 0 || !closeUp) continue;
+            if (mask == 0) continue;
             const Block& block = blocks_[b];
             uint32_t own = lampsOf(Vec4((block.lo + block.hi) * 0.5f, glm::length(block.hi - block.lo) * 0.5f), mask);
             if (own == mask) continue;
@@ -1131,8 +1132,8 @@ void ScenePass::drawStatic(const Vec4 (&planes)[6], const Mat4& viewProjection, 
     };
     // Solid shapes first, near to far, and the round ones up close after them; then the ground,
     // mostly hidden behind them all. Where lamps reach the ground it is drawn as its grid, lit per
-    // vertex by the lamps' round pools; everything takes the headlights per pixel, so that the beam
-    // keeps its shape.
+    // vertex by the lamps' round pools; whatever the headlights' cone may reach takes them per
+    // pixel, so that the beam keeps its shape.
     for (size_t c = 0; c < visibleCells_.size(); ++c) {
         const Cell& cell = *visibleCells_[c].second;
         float distance = glm::length(Vec3(cell.sphere) - eye) - cell.sphere.w;
